@@ -1,0 +1,73 @@
+#include "platform/accessibility.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/desktop.h"
+
+namespace platform::ax {
+
+namespace {
+
+void appendQuoted(std::string& out, std::string_view s) {
+  out += '"';
+  for (char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+void recordAttributeCall(const char* op, ElementRef element, std::string_view attribute) {
+  std::string line = "{\"op\":\"";
+  line += op;
+  line += "\",\"element\":";
+  appendQuoted(line, element ? element->name : std::string_view("null"));
+  line += ",\"attribute\":";
+  appendQuoted(line, attribute);
+  line += '}';
+  journal::record(line);
+}
+
+}  // namespace
+
+bool isProcessTrusted(bool prompt) {
+  if (journal::enabled()) journal::record(prompt ? R"({"op":"trusted","prompt":true})" : R"({"op":"trusted","prompt":false})");
+  return currentWorld().trusted;
+}
+
+ElementRef createApplication(int pid) {
+  if (journal::enabled()) journal::record("{\"op\":\"createApplication\",\"pid\":" + std::to_string(pid) + "}");
+  World& world = currentWorld();
+  if (const Application* app = world.findApplication(pid)) return app->element;
+  return world.deadElement(pid);
+}
+
+Error copyAttributeValue(ElementRef element, std::string_view attribute, std::optional<Value>& value) {
+  if (journal::enabled()) recordAttributeCall("read", element, attribute);
+  value.reset();
+  if (!element) return Error::illegalArgument;
+  if (element->dead) return Error::invalidUIElement;
+  const Attribute* a = element->find(attribute);
+  if (!a) return Error::attributeUnsupported;
+  if (a->error != Error::success) return a->error;
+  value = a->value;
+  return Error::success;
+}
+
+Error setAttributeValue(ElementRef element, std::string_view attribute, const Value&) {
+  if (journal::enabled()) recordAttributeCall("set", element, attribute);
+  if (!element) return Error::illegalArgument;
+  if (element->dead) return Error::invalidUIElement;
+  return Error::success;
+}
+
+}  // namespace platform::ax

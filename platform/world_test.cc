@@ -1,0 +1,179 @@
+#include "platform/world.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/workspace.h"
+
+namespace platform {
+namespace {
+
+using ::testing::HasSubstr;
+
+const Attribute& attr(ElementRef e, std::string_view name) {
+  const Attribute* a = e->find(name);
+  if (!a) throw std::runtime_error("missing attribute " + std::string(name));
+  return *a;
+}
+
+TEST(WorldTest, LoadsApplicationsElementsAndClock) {
+  auto world = World::parse(R"({
+    "now": "2025-01-15T10:30:00.250Z",
+    "timeZone": "Asia/Kolkata",
+    "accessibility": {"trusted": false},
+    "applications": [
+      {"pid": 412, "bundleIdentifier": "net.whatsapp.WhatsApp", "localizedName": "WhatsApp",
+       "element": {"AXRole": "AXApplication",
+                   "AXWindows": [{"$id": "win", "AXRole": "AXWindow", "AXChildren": [{"AXRole": "AXGroup"}]}],
+                   "AXFocusedWindow": {"$ref": "win"}}},
+      {"pid": 7}
+    ]})",
+                             "w.json");
+  EXPECT_FALSE(world->trusted);
+  EXPECT_EQ(world->timeZone, "Asia/Kolkata");
+  ASSERT_TRUE(world->now);
+  EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(world->now->time_since_epoch()).count(),
+            1736937000250);
+  ASSERT_EQ(world->applications.size(), 2u);
+  const Application& app = world->applications[0];
+  EXPECT_EQ(app.info.pid, 412);
+  EXPECT_EQ(app.info.bundleIdentifier, "net.whatsapp.WhatsApp");
+  EXPECT_EQ(app.info.localizedName, "WhatsApp");
+  EXPECT_FALSE(world->applications[1].info.bundleIdentifier);
+  EXPECT_FALSE(world->applications[1].info.localizedName);
+
+  // Names: "$id" where given, else the position among element objects in document order.
+  ElementRef appElement = app.element;
+  EXPECT_EQ(appElement->name, "e1");
+  ElementRef window = world->findElement("win");
+  ASSERT_TRUE(window);
+  EXPECT_EQ(*attr(appElement, "AXFocusedWindow").value->element(), window);
+  ElementRef group = *attr(window, "AXChildren").value->array()->at(0).element();
+  EXPECT_EQ(group->name, "e3");
+  // Parents are filled in for listed children and windows.
+  EXPECT_EQ(*attr(group, "AXParent").value->element(), window);
+  EXPECT_EQ(*attr(window, "AXParent").value->element(), appElement);
+  EXPECT_FALSE(appElement->find("AXParent"));
+  // An application without an element still has one, with nothing to read.
+  EXPECT_TRUE(world->applications[1].element->attributes.empty());
+}
+
+TEST(WorldTest, ValueKinds) {
+  auto world = World::parse(R"({"applications": [{"pid": 1, "element": {
+      "s": "text", "n": 3.5, "b": true, "u": {"$url": "https://x.test/a"},
+      "a": {"$kind": "attributedString", "text": "rich"}, "r": {"$kind": "range"},
+      "none": null, "bad": {"$error": "cannotComplete"}, "list": ["x", 1]}}]})",
+                            "w");
+  ElementRef e = world->applications[0].element;
+  EXPECT_EQ(*attr(e, "s").value->string(), "text");
+  EXPECT_EQ(*attr(e, "n").value->number(), 3.5);
+  EXPECT_EQ(*attr(e, "b").value->boolean(), true);
+  EXPECT_EQ(attr(e, "u").value->url()->absoluteString, "https://x.test/a");
+  EXPECT_TRUE(attr(e, "a").value->isAttributedString());
+  EXPECT_TRUE(attr(e, "r").value->isRange());
+  EXPECT_FALSE(attr(e, "none").value);
+  EXPECT_EQ(attr(e, "none").error, ax::Error::success);
+  EXPECT_EQ(attr(e, "bad").error, ax::Error::cannotComplete);
+  EXPECT_EQ(attr(e, "list").value->array()->size(), 2u);
+}
+
+TEST(WorldTest, ExplicitParentIsKeptAndCyclesLoad) {
+  auto world = World::parse(R"({"applications": [{"pid": 1, "element": {"$id": "root",
+      "AXChildren": [{"$id": "a", "AXParent": null, "AXChildren": [{"$ref": "root"}]}]}}]})",
+                            "w");
+  ElementRef a = world->findElement("a");
+  EXPECT_FALSE(attr(a, "AXParent").value);
+  // The root listed below its own child gets that child as parent: the cycle is the file's.
+  EXPECT_EQ(*attr(world->findElement("root"), "AXParent").value->element(), a);
+}
+
+TEST(WorldTest, MalformedFilesNameThePlace) {
+  struct Case {
+    const char* json;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"{\n  \"applications\": [\n    {\"pid\": }\n  ]\n}", "w.json: line 3, column 13: syntax error"},
+      {R"({"applications": [{"pid": 1, "element": {"AXChildren": [{"$ref": "nowhere"}]}}]})",
+       "w.json: at /applications/0/element/AXChildren/0/$ref: no element has $id \"nowhere\""},
+      {R"({"applications": [{"pid": 1, "element": {"$id": "x", "AXChildren": [{"$id": "x"}]}}]})",
+       "w.json: at /applications/0/element/AXChildren/0/$id: duplicate $id \"x\""},
+      {R"({"applications": [{"pid": "412"}]})", "w.json: at /applications/0/pid: must be an integer process id"},
+      {R"({"applications": [{"pid": 1, "localizedName": 5}]})", "w.json: at /applications/0/localizedName: must be a text"},
+      {R"({"applications": {}})", "w.json: at /applications: must be an array"},
+      {R"({"now": "yesterday"})", "w.json: at /now: must be an ISO 8601 UTC time text"},
+      {R"({"accessibility": {"trusted": "yes"}})", "w.json: at /accessibility/trusted: must be true or false"},
+      {R"({"applications": [{"pid": 1, "element": {"AXRole": {"$error": "gone"}}}]})",
+       "w.json: at /applications/0/element/AXRole/$error: unknown error name"},
+      {R"({"applications": [{"pid": 1, "element": {"AXChildren": [null]}}]})",
+       "w.json: at /applications/0/element/AXChildren/0: an array member cannot be null"},
+      {"[]", "w.json: at /: the document must be an object"},
+  };
+  for (const Case& c : cases) {
+    try {
+      World::parse(c.json, "w.json");
+      ADD_FAILURE() << "accepted: " << c.json;
+    } catch (const WorldError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(c.expected)) << c.json;
+    }
+  }
+}
+
+TEST(WorldTest, IllFormedUtf8BecomesReplacementCharacters) {
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {"plain", "plain"},
+      {"caf\xC3\xA9 \xF0\x9F\x91\x8D", "caf\xC3\xA9 \xF0\x9F\x91\x8D"},
+      {"a\xFFz", "a\uFFFDz"},
+      {"\xC0\xAF", "\uFFFD\uFFFD"},           // overlong slash
+      {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
+      {"\xE2\x82", "\uFFFD"},                  // truncated sequence: one maximal subpart
+  };
+  for (const Case& c : cases) EXPECT_EQ(mendUtf8(c.in), c.out);
+
+  auto world = World::parse("{\"applications\": [{\"pid\": 1, \"localizedName\": \"Wh\xFF" "ts\"}]}", "w");
+  EXPECT_EQ(world->applications[0].info.localizedName, "Wh\uFFFDts");
+}
+
+std::string writeTemp(const std::string& contents) {
+  char path[] = "/tmp/simdesk-world-XXXXXX";
+  int fd = mkstemp(path);
+  std::FILE* f = fdopen(fd, "w");
+  std::fputs(contents.c_str(), f);
+  std::fclose(f);
+  return path;
+}
+
+TEST(DesktopDeathTest, MalformedWorldFileEndsTheProcessWith70) {
+  std::string path = writeTemp("{\"applications\": [}");
+  EXPECT_EXIT(
+      {
+        setenv("SIMDESK_WORLD", path.c_str(), 1);
+        installWorld(nullptr);
+        currentWorld();
+      },
+      ::testing::ExitedWithCode(70), "simulated desktop: " + path + ": line 1, column 19: syntax error");
+  std::remove(path.c_str());
+}
+
+TEST(DesktopTest, WithoutAWorldTheDesktopIsEmptyAndTrusted) {
+  unsetenv("SIMDESK_WORLD");
+  auto previous = installWorld(nullptr);
+  EXPECT_TRUE(currentWorld().trusted);
+  EXPECT_TRUE(workspace::runningApplications().empty());
+  EXPECT_EQ(clock::timeZone(), "");
+  auto before = std::chrono::system_clock::now();
+  EXPECT_GE(clock::now(), before);
+  installWorld(std::move(previous));
+}
+
+}  // namespace
+}  // namespace platform

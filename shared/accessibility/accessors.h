@@ -1,0 +1,45 @@
+// Element attribute accessors: the one place where the readers read an attribute. Each turns
+// the platform's answer into a plain value or into absent (nullopt); a failed read, a read
+// without a value and a value of the wrong kind are not told apart. One platform read per call,
+// nothing cached, nothing printed.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/value.h"
+
+namespace accessibility {
+
+using AXUIElementRef = platform::ElementRef;
+using ElementList = std::vector<AXUIElementRef>;
+
+// Any value, after a successful read (which may itself deliver no value).
+std::optional<platform::Value> copyAttr(AXUIElementRef element, std::string_view attributeName);
+
+// Text of a string attribute, unchanged; any other kind of value is absent.
+std::optional<std::string> getRole(AXUIElementRef element);             // "AXRole"
+std::optional<std::string> getRoleDescription(AXUIElementRef element);  // "AXRoleDescription"
+std::optional<std::string> getTitle(AXUIElementRef element);            // "AXTitle"
+std::optional<std::string> getValue(AXUIElementRef element);            // "AXValue"
+std::optional<std::string> getDescription(AXUIElementRef element);      // "AXDescription"
+std::optional<std::string> getIdentifier(AXUIElementRef element);       // "AXIdentifier"
+std::optional<std::string> getHelp(AXUIElementRef element);             // "AXHelp"
+// Any further string attribute, read the same way.
+std::optional<std::string> getTextAttribute(AXUIElementRef element, std::string_view attributeName);
+
+// "AXURL": the absolute text of an address value, or a string value unchanged.
+std::optional<std::string> getURL(AXUIElementRef element);
+
+// Element lists of "AXChildren" and "AXWindows" in the platform's order; an empty array is a
+// present, empty list.
+std::optional<ElementList> getChildren(AXUIElementRef element);
+std::optional<ElementList> getWindows(AXUIElementRef element);
+
+// The element of "AXFocusedWindow" and of "AXParent".
+std::optional<AXUIElementRef> getFocusedWindow(AXUIElementRef applicationElement);
+std::optional<AXUIElementRef> getParent(AXUIElementRef element);
+
+}  // namespace accessibility

@@ -1,0 +1,142 @@
+#include "shared/text/regex.h"
+
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+#include <unicode/utext.h>
+
+#include <map>
+#include <memory>
+#include <utility>
+
+namespace text {
+namespace {
+
+uint32_t icuFlags(unsigned options) {
+  uint32_t flags = 0;
+  if (options & kRegexCaseInsensitive) flags |= UREGEX_CASE_INSENSITIVE;
+  if (options & kRegexDotMatchesLineSeparators) flags |= UREGEX_DOTALL;
+  if (options & kRegexAnchorsMatchLines) flags |= UREGEX_MULTILINE;
+  if (options & kRegexAllowCommentsAndWhitespace) flags |= UREGEX_COMMENTS;
+  return flags;
+}
+
+// A UTF-8 UText over the searched text, so the matcher's native indexes are byte offsets.
+struct Utf8Text {
+  explicit Utf8Text(std::string_view s) {
+    static const char kEmpty[] = "";
+    const char* data = s.empty() ? kEmpty : s.data();
+    ut = utext_openUTF8(nullptr, data, static_cast<int64_t>(s.size()), &status);
+  }
+  ~Utf8Text() { utext_close(ut); }
+  Utf8Text(const Utf8Text&) = delete;
+  Utf8Text& operator=(const Utf8Text&) = delete;
+
+  UErrorCode status = U_ZERO_ERROR;
+  UText* ut = nullptr;
+};
+
+RegexMatch currentMatch(icu::RegexMatcher& m, std::string_view s) {
+  RegexMatch match;
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t count = m.groupCount();
+  match.groups.reserve(static_cast<std::size_t>(count) + 1);
+  for (int32_t g = 0; g <= count; ++g) {
+    const int64_t begin = m.start64(g, status);
+    const int64_t end = m.end64(g, status);
+    if (U_FAILURE(status) || begin < 0 || end < begin) {
+      match.groups.emplace_back(std::nullopt);
+      status = U_ZERO_ERROR;
+      continue;
+    }
+    RegexGroup group;
+    group.begin = static_cast<std::size_t>(begin);
+    group.end = static_cast<std::size_t>(end);
+    group.text = std::string(s.substr(group.begin, group.end - group.begin));
+    match.groups.emplace_back(std::move(group));
+  }
+  return match;
+}
+
+}  // namespace
+
+struct Regex::Impl {
+  std::unique_ptr<icu::RegexPattern> pattern;
+
+  // A fresh matcher per call: cheap next to matching, and nothing is shared between calls.
+  std::unique_ptr<icu::RegexMatcher> matcherOn(UText* ut) const {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> m(pattern->matcher(status));
+    if (U_FAILURE(status) || !m) return nullptr;
+    m->reset(ut);
+    return m;
+  }
+};
+
+std::optional<std::string> RegexMatch::group(std::size_t i) const {
+  if (i >= groups.size() || !groups[i]) return std::nullopt;
+  return groups[i]->text;
+}
+
+Regex::Regex(Impl* impl) : impl_(impl) {}
+
+Regex::~Regex() { delete impl_; }
+
+const Regex* Regex::get(std::string_view pattern, unsigned options) {
+  // Failures are cached too, so a bad pattern is compiled only once.
+  static std::map<std::pair<std::string, unsigned>, std::unique_ptr<Regex>> cache;
+  auto key = std::make_pair(std::string(pattern), options);
+  if (auto it = cache.find(key); it != cache.end()) return it->second.get();
+
+  UErrorCode status = U_ZERO_ERROR;
+  UParseError parseError;
+  const icu::UnicodeString source =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<int32_t>(pattern.size())));
+  std::unique_ptr<icu::RegexPattern> compiled(
+      icu::RegexPattern::compile(source, icuFlags(options), parseError, status));
+  std::unique_ptr<Regex> regex;
+  if (U_SUCCESS(status) && compiled) {
+    regex.reset(new Regex(new Impl{std::move(compiled)}));
+  }
+  return cache.emplace(std::move(key), std::move(regex)).first->second.get();
+}
+
+std::optional<RegexMatch> Regex::firstMatch(std::string_view s) const {
+  Utf8Text input(s);
+  if (U_FAILURE(input.status)) return std::nullopt;
+  auto m = impl_->matcherOn(input.ut);
+  if (!m) return std::nullopt;
+  UErrorCode status = U_ZERO_ERROR;
+  if (!m->find(status) || U_FAILURE(status)) return std::nullopt;
+  return currentMatch(*m, s);
+}
+
+std::vector<RegexMatch> Regex::allMatches(std::string_view s) const {
+  std::vector<RegexMatch> out;
+  Utf8Text input(s);
+  if (U_FAILURE(input.status)) return out;
+  auto m = impl_->matcherOn(input.ut);
+  if (!m) return out;
+  UErrorCode status = U_ZERO_ERROR;
+  // find() steps past an empty match by itself, so this loop always ends.
+  while (m->find(status) && U_SUCCESS(status)) out.push_back(currentMatch(*m, s));
+  return out;
+}
+
+std::string Regex::replaceAll(std::string_view s, std::string_view replacement) const {
+  const icu::UnicodeString input =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::RegexMatcher> m(impl_->pattern->matcher(input, status));
+  if (U_FAILURE(status) || !m) return std::string(s);
+  const icu::UnicodeString result = m->replaceAll(
+      icu::UnicodeString::fromUTF8(
+          icu::StringPiece(replacement.data(), static_cast<int32_t>(replacement.size()))),
+      status);
+  // A malformed template (e.g. "$9" with fewer groups) leaves the text as it was.
+  if (U_FAILURE(status)) return std::string(s);
+  std::string out;
+  result.toUTF8String(out);
+  return out;
+}
+
+}  // namespace text

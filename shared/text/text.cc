@@ -1,0 +1,353 @@
+#include "shared/text/text.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/regex.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utext.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+namespace text {
+namespace {
+
+icu::UnicodeString toUnicode(std::string_view s) {
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+}
+
+std::string toUtf8(const icu::UnicodeString& u) {
+  std::string out;
+  u.toUTF8String(out);
+  return out;
+}
+
+// Decodes the code point starting at byte `i`, advancing `i`. Malformed bytes read as U+FFFD.
+char32_t nextCodePoint(std::string_view s, std::size_t& i) {
+  UChar32 c;
+  int32_t pos = static_cast<int32_t>(i);
+  U8_NEXT(reinterpret_cast<const uint8_t*>(s.data()), pos, static_cast<int32_t>(s.size()), c);
+  i = static_cast<std::size_t>(pos);
+  return c < 0 ? U'\uFFFD' : static_cast<char32_t>(c);
+}
+
+// Decodes the code point ending at byte `i`, moving `i` back to its start.
+char32_t previousCodePoint(std::string_view s, std::size_t& i) {
+  UChar32 c;
+  int32_t pos = static_cast<int32_t>(i);
+  U8_PREV(reinterpret_cast<const uint8_t*>(s.data()), 0, pos, c);
+  i = static_cast<std::size_t>(pos);
+  return c < 0 ? U'\uFFFD' : static_cast<char32_t>(c);
+}
+
+template <typename Pred>
+std::string trimWhere(std::string_view s, Pred drop) {
+  std::size_t begin = 0;
+  while (begin < s.size()) {
+    std::size_t next = begin;
+    if (!drop(nextCodePoint(s, next))) break;
+    begin = next;
+  }
+  std::size_t end = s.size();
+  while (end > begin) {
+    std::size_t prev = end;
+    if (!drop(previousCodePoint(s, prev))) break;
+    end = prev;
+  }
+  return std::string(s.substr(begin, end - begin));
+}
+
+bool inSet(const std::u32string& set, char32_t c) {
+  return set.find(c) != std::u32string::npos;
+}
+
+// Creating a character iterator loads break rules; clone one prototype instead.
+std::unique_ptr<icu::BreakIterator> newCharacterIterator() {
+  static icu::BreakIterator* const prototype = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::BreakIterator* it =
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status);
+    if (U_FAILURE(status)) {
+      delete it;
+      return static_cast<icu::BreakIterator*>(nullptr);
+    }
+    return it;
+  }();
+  return std::unique_ptr<icu::BreakIterator>(prototype ? prototype->clone() : nullptr);
+}
+
+// Byte offsets of the grapheme-cluster boundaries of `s`, 0 and s.size() included.
+std::vector<std::size_t> characterBoundaries(std::string_view s) {
+  std::vector<std::size_t> out{0};
+  if (s.empty()) return out;
+  UErrorCode status = U_ZERO_ERROR;
+  UText* ut = utext_openUTF8(nullptr, s.data(), static_cast<int64_t>(s.size()), &status);
+  std::unique_ptr<icu::BreakIterator> it = newCharacterIterator();
+  if (U_FAILURE(status) || !it) {
+    utext_close(ut);
+    // Without break data, fall back to code points so cuts still land on valid UTF-8.
+    for (std::size_t i = 0; i < s.size();) {
+      nextCodePoint(s, i);
+      out.push_back(i);
+    }
+    return out;
+  }
+  it->setText(ut, status);
+  // With a UTF-8 UText the iterator's native indexes are byte offsets.
+  for (int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next()) {
+    out.push_back(static_cast<std::size_t>(b));
+  }
+  it.reset();
+  utext_close(ut);
+  if (out.back() != s.size()) out.push_back(s.size());
+  return out;
+}
+
+const icu::Normalizer2* nfc() {
+  UErrorCode status = U_ZERO_ERROR;
+  return icu::Normalizer2::getNFCInstance(status);
+}
+
+icu::UnicodeString normalized(std::string_view s) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::UnicodeString out = nfc()->normalize(toUnicode(s), status);
+  return U_SUCCESS(status) ? out : toUnicode(s);
+}
+
+bool isCharacterBoundary(const icu::UnicodeString& s, int32_t offset) {
+  if (offset <= 0 || offset >= s.length()) return true;
+  std::unique_ptr<icu::BreakIterator> it = newCharacterIterator();
+  if (!it) return !U16_IS_TRAIL(s.charAt(offset));
+  it->setText(s);
+  return it->isBoundary(offset);
+}
+
+}  // namespace
+
+std::string lowercased(std::string_view s) {
+  icu::UnicodeString u = toUnicode(s);
+  u.toLower(icu::Locale::getRoot());
+  return toUtf8(u);
+}
+
+std::string uppercased(std::string_view s) {
+  icu::UnicodeString u = toUnicode(s);
+  u.toUpper(icu::Locale::getRoot());
+  return toUtf8(u);
+}
+
+std::string trimBlanks(std::string_view s) { return trimWhere(s, isBlank); }
+
+std::string trimWhitespaceAndNewlines(std::string_view s) {
+  return trimWhere(s, isWhitespaceOrNewline);
+}
+
+std::string trimCharacters(std::string_view s, std::string_view set) {
+  const std::u32string cps = toCodePoints(set);
+  return trimWhere(s, [&](char32_t c) { return inSet(cps, c); });
+}
+
+std::string removeCharacters(std::string_view s, std::string_view set) {
+  const std::u32string cps = toCodePoints(set);
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t start = i;
+    if (!inSet(cps, nextCodePoint(s, i))) out.append(s.substr(start, i - start));
+  }
+  return out;
+}
+
+std::size_t characterCount(std::string_view s) { return characterBoundaries(s).size() - 1; }
+
+std::string prefixCharacters(std::string_view s, std::size_t n) {
+  const auto b = characterBoundaries(s);
+  return std::string(s.substr(0, b[std::min(n, b.size() - 1)]));
+}
+
+std::string suffixCharacters(std::string_view s, std::size_t n) {
+  const auto b = characterBoundaries(s);
+  const std::size_t count = b.size() - 1;
+  return std::string(s.substr(b[count - std::min(n, count)]));
+}
+
+std::string dropFirstCharacters(std::string_view s, std::size_t n) {
+  const auto b = characterBoundaries(s);
+  return std::string(s.substr(b[std::min(n, b.size() - 1)]));
+}
+
+std::string dropLastCharacters(std::string_view s, std::size_t n) {
+  const auto b = characterBoundaries(s);
+  const std::size_t count = b.size() - 1;
+  return std::string(s.substr(0, b[count - std::min(n, count)]));
+}
+
+bool canonicallyEqual(std::string_view a, std::string_view b) {
+  return a == b || normalized(a) == normalized(b);
+}
+
+// An empty probe matches, as a plain prefix/suffix test would.
+bool hasPrefixCanonical(std::string_view s, std::string_view prefix) {
+  if (prefix.empty()) return true;
+  const icu::UnicodeString ns = normalized(s);
+  const icu::UnicodeString np = normalized(prefix);
+  return ns.startsWith(np) && isCharacterBoundary(ns, np.length());
+}
+
+bool hasSuffixCanonical(std::string_view s, std::string_view suffix) {
+  if (suffix.empty()) return true;
+  const icu::UnicodeString ns = normalized(s);
+  const icu::UnicodeString nx = normalized(suffix);
+  return ns.endsWith(nx) && isCharacterBoundary(ns, ns.length() - nx.length());
+}
+
+bool contains(std::string_view s, std::string_view probe) {
+  return !probe.empty() && s.find(probe) != std::string_view::npos;
+}
+
+bool startsWith(std::string_view s, std::string_view prefix) { return s.starts_with(prefix); }
+
+bool endsWith(std::string_view s, std::string_view suffix) { return s.ends_with(suffix); }
+
+std::vector<std::string> split(std::string_view s, std::string_view separator) {
+  if (separator.empty()) return {std::string(s)};
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (std::size_t at = s.find(separator); at != std::string_view::npos;
+       at = s.find(separator, start)) {
+    out.emplace_back(s.substr(start, at - start));
+    start = at + separator.size();
+  }
+  out.emplace_back(s.substr(start));
+  return out;
+}
+
+std::string join(const std::vector<std::string>& pieces, std::string_view separator) {
+  std::string out;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (i > 0) out.append(separator);
+    out.append(pieces[i]);
+  }
+  return out;
+}
+
+std::optional<std::size_t> findFirst(std::string_view s, std::string_view probe) {
+  if (probe.empty()) return std::nullopt;
+  const std::size_t at = s.find(probe);
+  if (at == std::string_view::npos) return std::nullopt;
+  return at;
+}
+
+std::optional<std::size_t> findLast(std::string_view s, std::string_view probe) {
+  if (probe.empty()) return std::nullopt;
+  const std::size_t at = s.rfind(probe);
+  if (at == std::string_view::npos) return std::nullopt;
+  return at;
+}
+
+std::string replaceAll(std::string_view s, std::string_view from, std::string_view to) {
+  if (from.empty()) return std::string(s);
+  std::string out;
+  std::size_t start = 0;
+  for (std::size_t at = s.find(from); at != std::string_view::npos; at = s.find(from, start)) {
+    out.append(s.substr(start, at - start)).append(to);
+    start = at + from.size();
+  }
+  out.append(s.substr(start));
+  return out;
+}
+
+std::string replaceAllCaseInsensitive(std::string_view s, std::string_view from,
+                                      std::string_view to) {
+  if (from.empty() || s.empty()) return std::string(s);
+  // ICU's literal case-insensitive matching applies full case folding ("ß" matches "SS").
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::RegexPattern> pattern(icu::RegexPattern::compile(
+      toUnicode(from), UREGEX_LITERAL | UREGEX_CASE_INSENSITIVE, status));
+  if (U_FAILURE(status)) return std::string(s);
+  UText* ut = utext_openUTF8(nullptr, s.data(), static_cast<int64_t>(s.size()), &status);
+  std::unique_ptr<icu::RegexMatcher> m(pattern->matcher(status));
+  if (U_FAILURE(status)) {
+    utext_close(ut);
+    return std::string(s);
+  }
+  m->reset(ut);
+  std::string out;
+  std::size_t copied = 0;
+  while (m->find(status) && U_SUCCESS(status)) {
+    const auto begin = static_cast<std::size_t>(m->start64(status));
+    const auto end = static_cast<std::size_t>(m->end64(status));
+    out.append(s.substr(copied, begin - copied)).append(to);
+    copied = end;
+  }
+  m.reset();
+  utext_close(ut);
+  out.append(s.substr(copied));
+  return out;
+}
+
+std::optional<std::int64_t> parseInteger(std::string_view s) {
+  bool negative = false;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  if (s.empty()) return std::nullopt;
+  // Accumulate as a negative number so the minimum value needs no special case.
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  std::int64_t value = 0;
+  for (char ch : s) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    const int digit = ch - '0';
+    if (value < (kMin + digit) / 10) return std::nullopt;
+    value = value * 10 - digit;
+  }
+  if (!negative) {
+    if (value == kMin) return std::nullopt;
+    value = -value;
+  }
+  return value;
+}
+
+bool isBlank(char32_t c) {
+  return c == U'\t' || (c <= 0x10FFFF && u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR);
+}
+
+bool isWhitespaceOrNewline(char32_t c) {
+  if ((c >= 0x09 && c <= 0x0D) || c == 0x85) return true;
+  return c <= 0x10FFFF && (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_Z_MASK) != 0;
+}
+
+bool isDecimalDigit(char32_t c) {
+  return c <= 0x10FFFF && u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER;
+}
+
+bool isLetter(char32_t c) {
+  return c <= 0x10FFFF && (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_L_MASK) != 0;
+}
+
+std::u32string toCodePoints(std::string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) out.push_back(nextCodePoint(s, i));
+  return out;
+}
+
+std::string fromCodePoints(std::u32string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char32_t c : s) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = U'\uFFFD';
+    uint8_t buf[U8_MAX_LENGTH];
+    int32_t len = 0;
+    U8_APPEND_UNSAFE(buf, len, static_cast<UChar32>(c));
+    out.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(len));
+  }
+  return out;
+}
+
+}  // namespace text

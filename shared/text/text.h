@@ -1,0 +1,73 @@
+// Text operations with the semantics the readers are written against: full Unicode case mapping,
+// user-perceived characters (extended grapheme clusters), canonical equivalence where asked, and
+// literal substring tests. All texts are UTF-8 std::string; positions are byte offsets.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace text {
+
+// Case mapping with the full Unicode mapping in the root locale (never the process locale).
+std::string lowercased(std::string_view s);
+std::string uppercased(std::string_view s);
+
+// Trims blanks only: Unicode space separators (Zs) and tab. Line breaks at the ends stay.
+std::string trimBlanks(std::string_view s);
+// Trims white space and line breaks: Unicode Z, U+0009..U+000D and U+0085.
+std::string trimWhitespaceAndNewlines(std::string_view s);
+// Trims every code point of `set` (given as UTF-8) from both ends.
+std::string trimCharacters(std::string_view s, std::string_view set);
+// Removes every occurrence of each code point of `set` (given as UTF-8), anywhere in the text.
+std::string removeCharacters(std::string_view s, std::string_view set);
+
+// Length and cuts in user-perceived characters (extended grapheme clusters).
+std::size_t characterCount(std::string_view s);
+std::string prefixCharacters(std::string_view s, std::size_t n);    // the first n characters
+std::string suffixCharacters(std::string_view s, std::size_t n);    // the last n characters
+std::string dropFirstCharacters(std::string_view s, std::size_t n); // all but the first n
+std::string dropLastCharacters(std::string_view s, std::size_t n);  // all but the last n
+
+// Tests under canonical equivalence ("é" composed equals "e" + U+0301). Prefix and suffix
+// match whole characters only: "é" does not start with "e".
+bool canonicallyEqual(std::string_view a, std::string_view b);
+bool hasPrefixCanonical(std::string_view s, std::string_view prefix);
+bool hasSuffixCanonical(std::string_view s, std::string_view suffix);
+
+// Literal, case-sensitive byte tests. An empty probe never matches `contains`.
+bool contains(std::string_view s, std::string_view probe);
+bool startsWith(std::string_view s, std::string_view prefix);
+bool endsWith(std::string_view s, std::string_view suffix);
+
+// Splits at every occurrence of a non-empty separator, keeping empty pieces
+// ("a,,b" -> "a", "", "b"; "" -> one empty piece).
+std::vector<std::string> split(std::string_view s, std::string_view separator);
+std::string join(const std::vector<std::string>& pieces, std::string_view separator);
+
+// Byte offset of the first / last literal occurrence of a non-empty probe.
+std::optional<std::size_t> findFirst(std::string_view s, std::string_view probe);
+std::optional<std::size_t> findLast(std::string_view s, std::string_view probe);
+
+// Replaces every non-overlapping literal occurrence, scanning left to right.
+std::string replaceAll(std::string_view s, std::string_view from, std::string_view to);
+// The same, matching `from` ignoring case (full case folding).
+std::string replaceAllCaseInsensitive(std::string_view s, std::string_view from, std::string_view to);
+
+// Strict decimal integer: optional '+' or '-', then one or more ASCII digits, nothing else,
+// within the signed 64-bit range.
+std::optional<std::int64_t> parseInteger(std::string_view s);
+
+// Code point classes, for callers that scan text themselves.
+bool isBlank(char32_t c);                  // Zs or tab
+bool isWhitespaceOrNewline(char32_t c);    // Z, U+0009..U+000D, U+0085
+bool isDecimalDigit(char32_t c);           // Unicode Nd
+bool isLetter(char32_t c);                 // Unicode L*
+
+// Decodes UTF-8 into code points (input is always well-formed here; the loader mends it).
+std::u32string toCodePoints(std::string_view s);
+std::string fromCodePoints(std::u32string_view s);
+
+}  // namespace text
