@@ -4,10 +4,7 @@
 
 #include <ostream>
 
-#if __has_include("platform/testing.h")
 #include "platform/testing.h"
-#define TEXT_HAVE_PLATFORM_TESTING 1
-#endif
 
 namespace text {
 
@@ -145,12 +142,10 @@ TEST(IsoTimestamp, UtcWithTruncatedMilliseconds) {
   }
 }
 
-#ifdef TEXT_HAVE_PLATFORM_TESTING
 TEST(Today, ComesFromThePlatformClockAndZone) {
   platform::testing::ScopedWorld w(R"({"now":"2025-01-15T20:00:00.000Z","timeZone":"Asia/Kolkata"})");
   EXPECT_EQ(today(), (CivilDate{2025, 1, 16, 5}));
 }
-#endif
 
 }  // namespace
 }  // namespace text

@@ -1,0 +1,18 @@
+#include "readers/chat-desktop/common/app_window.h"
+
+namespace chat {
+
+std::optional<platform::workspace::RunningApplication> findApplicationByBundleId(std::string_view id) {
+  for (auto& app : platform::workspace::runningApplications())
+    if (app.bundleIdentifier == id) return app;
+  return std::nullopt;
+}
+
+std::optional<accessibility::AXUIElementRef> focusedOrFirstWindow(accessibility::AXUIElementRef application) {
+  if (auto focused = accessibility::getFocusedWindow(application)) return focused;
+  auto windows = accessibility::getWindows(application);
+  if (!windows || windows->empty()) return std::nullopt;
+  return windows->front();
+}
+
+}  // namespace chat

@@ -1,0 +1,58 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/testing.h"
+#include "readers/chat-desktop/common/app_window.h"
+#include "readers/chat-desktop/common/chat_result.h"
+#include "readers/chat-desktop/common/readable_line.h"
+
+namespace chat {
+namespace {
+
+TEST(ReadableLineTest, Rendering) {
+  struct Case {
+    const char* sender;
+    const char* time;
+    const char* text;
+    const char* replyTo;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Anna", "Jan 15, 3:45 PM IST", "Hello", "", "(From: Anna)(sent Jan 15, 3:45 PM IST): Hello"},
+      {"Anna", "Unknown time", ",,, a, b ,,", "", "(From: Anna)(sent Unknown time):  a, b "},
+      {"You", "t", " , x , ", "Ben", "(From: You)(replying to: Ben)(sent t):  , x , "},
+      {"", "t", ",,,", "", "(From: )(sent t): "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(renderReadableLine(c.sender, c.time, c.text, c.replyTo), c.expected);
+}
+
+TEST(ChatResultTest, ShapesWriteOnlyTheirFlags) {
+  ReadableExtractionResult three{"General", {"a"}, true, {}, {}};
+  EXPECT_EQ(*json::writeCompact(three.toJson()), R"({"chatName":"General","content":["a"],"isGroup":true})");
+  ReadableExtractionResult four{"Chat", {}, false, true, {}};
+  EXPECT_EQ(*json::writeCompact(four.toJson()),
+            R"({"chatName":"Chat","content":[],"isGroup":false,"isShowingLatestMessages":true})");
+  ReadableExtractionResult thread{"Thread in x", {}, false, {}, true};
+  EXPECT_EQ(*json::writeCompact(thread.toJson()), R"({"chatName":"Thread in x","content":[],"isGroup":false,"isThread":true})");
+}
+
+TEST(AppWindowTest, BundleIdentifierIsExactAndFirstWins) {
+  platform::testing::ScopedWorld world(R"({"applications": [
+      {"pid": 1, "localizedName": "Slack"}, {"pid": 2, "bundleIdentifier": "COM.TINYSPECK.SLACKMACGAP"},
+      {"pid": 3, "bundleIdentifier": "com.tinyspeck.slackmacgap"}, {"pid": 4, "bundleIdentifier": "com.tinyspeck.slackmacgap"}]})");
+  EXPECT_EQ(findApplicationByBundleId("com.tinyspeck.slackmacgap")->pid, 3);
+  EXPECT_FALSE(findApplicationByBundleId("com.tinyspeck"));
+}
+
+TEST(AppWindowTest, FocusedElseFirstWindow) {
+  platform::testing::ScopedWorld world(R"({"applications": [
+      {"pid": 1, "element": {"$id": "a1", "AXFocusedWindow": {"$ref": "w2"}, "AXWindows": [{"$id": "w1"}, {"$id": "w2"}]}},
+      {"pid": 2, "element": {"$id": "a2", "AXWindows": [{"$id": "w3"}, {"$id": "w4"}]}},
+      {"pid": 3, "element": {"$id": "a3", "AXFocusedWindow": null, "AXWindows": []}}]})");
+  EXPECT_EQ(focusedOrFirstWindow(world.element("a1")), world.element("w2"));
+  EXPECT_EQ(focusedOrFirstWindow(world.element("a2")), world.element("w3"));
+  EXPECT_FALSE(focusedOrFirstWindow(world.element("a3")));
+}
+
+}  // namespace
+}  // namespace chat
