@@ -188,6 +188,7 @@ class WorldLoader {
   // Pass 2, in the same order: the attributes of each node.
   Node* fill(const Json& j, const std::string& path) {
     Node* n = &world_.nodes_[next_++];
+    n->attributes.reserve(j.size());
     for (auto& [key, value] : j.items()) {
       if (key == "$id") continue;
       std::string at = path + "/" + pointerToken(key);
