@@ -1,5 +1,6 @@
 #include "platform/world.h"
 
+#include <unicode/timezone.h>
 #include <unicode/utf8.h>
 
 #include <charconv>
@@ -98,6 +99,9 @@ class WorldLoader {
     if (auto it = doc.find("timeZone"); it != doc.end()) {
       if (!it->is_string()) fail("/timeZone", "must be a time zone name");
       world_.timeZone = it->get<std::string>();
+      std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(
+          icu::UnicodeString::fromUTF8(icu::StringPiece(world_.timeZone.data(), static_cast<int32_t>(world_.timeZone.size())))));
+      if (!zone || *zone == icu::TimeZone::getUnknown()) fail("/timeZone", "unknown time zone \"" + world_.timeZone + "\"");
     }
     if (auto it = doc.find("accessibility"); it != doc.end()) {
       if (!it->is_object()) fail("/accessibility", "must be an object");

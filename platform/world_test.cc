@@ -108,6 +108,8 @@ TEST(WorldTest, MalformedFilesNameThePlace) {
       {R"({"applications": [{"pid": 1, "localizedName": 5}]})", "w.json: at /applications/0/localizedName: must be a text"},
       {R"({"applications": {}})", "w.json: at /applications: must be an array"},
       {R"({"now": "yesterday"})", "w.json: at /now: must be an ISO 8601 UTC time text"},
+      {R"({"now": "2025-02-30T10:00:00Z"})", "w.json: at /now: must be an ISO 8601 UTC time text"},
+      {R"({"timeZone": "Mars/Olympus"})", "w.json: at /timeZone: unknown time zone \"Mars/Olympus\""},
       {R"({"accessibility": {"trusted": "yes"}})", "w.json: at /accessibility/trusted: must be true or false"},
       {R"({"applications": [{"pid": 1, "element": {"AXRole": {"$error": "gone"}}}]})",
        "w.json: at /applications/0/element/AXRole/$error: unknown error name"},
