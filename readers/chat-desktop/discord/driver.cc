@@ -1,0 +1,107 @@
+#include "readers/chat-desktop/discord/driver.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "platform/accessibility.h"
+#include "readers/chat-desktop/common/app_window.h"
+#include "readers/chat-desktop/common/chat_result.h"
+#include "readers/chat-desktop/common/readable_line.h"
+#include "readers/chat-desktop/discord/message_pipeline.h"
+#include "readers/chat-desktop/discord/time_format.h"
+#include "readers/chat-desktop/discord/title_context.h"
+#include "shared/accessibility/output.h"
+#include "shared/text/text.h"
+
+namespace discord::desktop {
+namespace {
+
+using accessibility::ErrorOutput;
+using accessibility::JsonForm;
+
+void fail(std::string error, std::string message) {
+  accessibility::printJSON(ErrorOutput{std::move(error), std::move(message)}, JsonForm::B);
+}
+
+void writeLines(std::string_view lines) {
+  std::fwrite(lines.data(), 1, lines.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void printUsage() {
+  writeLines(
+      "discord-desktop-reader: native Discord desktop message reader\n"
+      "=================================\n"
+      "Extracts messages from the native Discord desktop app.\n"
+      "\n"
+      "Usage:\n"
+      "  discord-desktop-reader          Extract from current channel/DM\n"
+      "  discord-desktop-reader --debug  Extract with debug output\n"
+      "\n"
+      "Output:\n"
+      "  JSON with:\n"
+      "  - chatName: Name of the channel/DM with server\n"
+      "  - content: Array of messages in readable format\n"
+      "\n"
+      "Note: Make sure Discord desktop app is open with a chat visible.\n");
+}
+
+void extractDiscordMessages(bool debug) {
+  if (!platform::ax::isProcessTrusted(/*prompt=*/true)) {
+    fail("PermissionDenied",
+         "Enable Accessibility permissions in System Settings \u2192 Privacy & Security \u2192 Accessibility.");
+    return;
+  }
+  auto app = chat::findApplicationByBundleId(discordBundleId);
+  if (!app) {
+    fail("AppNotRunning", discordAppName + " is not running. Please open the Discord desktop application first.");
+    return;
+  }
+  auto appElement = platform::ax::createApplication(app->pid);
+  // Makes Chromium-based applications expose their full tree; the outcome does not matter.
+  platform::ax::setAttributeValue(appElement, "AXEnhancedUserInterface", platform::Value(true));
+  auto window = chat::focusedOrFirstWindow(appElement);
+  if (!window) {
+    fail("NoWindow", "No focused " + discordAppName + " window. Please open Discord with a channel/DM visible.");
+    return;
+  }
+
+  auto messages = normalizeMessages(findDiscordMessages(*window, 0));
+  DiscordContext context = findDiscordContext(*window);
+
+  if (debug) {
+    writeLines("=== DEBUG: Native Discord Extraction ===\nApp: " + discordAppName + "\nChannel: " +
+               context.channelName + "\nServer: " + context.serverName +
+               "\nIs Group/Channel: " + (context.isGroup ? "true" : "false") +
+               "\nMessages found: " + std::to_string(messages.size()) + "\n=== END DEBUG ===\n\n");
+  }
+
+  chat::ReadableExtractionResult result;
+  result.content.reserve(messages.size());
+  for (const DiscordMessage& m : messages)
+    result.content.push_back(chat::renderReadableLine(m.sender, formatTimestamp(m.date, m.time), m.message));
+  result.chatName = context.channelName;
+  if (context.serverName != "Direct Message" && context.serverName != "Unknown Server")
+    result.chatName += " - " + context.serverName;
+  result.isGroup = context.isGroup;
+  accessibility::printJSON(result, JsonForm::B);
+}
+
+int run(const std::vector<std::string>& args) {
+  bool debugMode = false;
+  maxDepth = 100;
+  if (args.size() >= 2) {
+    std::string option = text::lowercased(args[1]);
+    if (option == "--help" || option == "-h") {
+      printUsage();
+      return 0;
+    }
+    debugMode = option == "--debug" || option == "-d";
+  }
+  extractDiscordMessages(debugMode);
+  return 0;
+}
+
+}  // namespace discord::desktop
