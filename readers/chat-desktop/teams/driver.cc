@@ -1,0 +1,117 @@
+#include "readers/chat-desktop/teams/driver.h"
+
+#include <cstdio>
+#include <set>
+
+#include "platform/accessibility.h"
+#include "readers/chat-desktop/common/app_window.h"
+#include "readers/chat-desktop/common/chat_result.h"
+#include "readers/chat-desktop/common/readable_line.h"
+#include "readers/chat-desktop/teams/chat_context.h"
+#include "readers/chat-desktop/teams/desktop_walk.h"
+#include "readers/chat-desktop/teams/time_format.h"
+#include "shared/accessibility/output.h"
+#include "shared/text/text.h"
+
+namespace teams_desktop {
+namespace {
+
+constexpr std::string_view kUsage =
+    "Teams Desktop Reader: reads the open chat\n"
+    "=========================================\n"
+    "Extracts messages from the native Microsoft Teams desktop app.\n"
+    "\n"
+    "Usage:\n"
+    "  teams-desktop-reader          Extract from current chat/channel\n"
+    "  teams-desktop-reader --debug  Extract with debug output\n"
+    "\n"
+    "Output:\n"
+    "  JSON with:\n"
+    "  - chatName: Name of the chat/channel\n"
+    "  - content: Array of messages in readable format\n"
+    "\n"
+    "Note: Make sure Microsoft Teams is open with a chat visible.\n";
+
+void printLine(const std::string& line) {
+  std::fputs(line.c_str(), stdout);
+  std::fputc('\n', stdout);
+}
+
+void printError(std::string error, std::string message) {
+  accessibility::printJSON(accessibility::ErrorOutput{std::move(error), std::move(message)},
+                           accessibility::JsonForm::B);
+}
+
+}  // namespace
+
+void printUsage() {
+  std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+  std::fflush(stdout);
+}
+
+bool isGroupConversation(bool contextIsGroup, const std::vector<teams::TeamsMessage>& messages) {
+  if (contextIsGroup) return true;
+  std::set<std::string> senders;
+  for (const auto& m : messages) senders.insert(m.sender);
+  senders.erase("Unknown");
+  return senders.size() >= 3;
+}
+
+void extractTeamsMessages(bool debug) {
+  if (!platform::ax::isProcessTrusted(true)) {
+    printError("PermissionDenied",
+               "Enable Accessibility permissions in System Settings \u2192 "
+               "Privacy & Security \u2192 Accessibility.");
+    return;
+  }
+  auto app = chat::findApplicationByBundleId(teamsBundleId);
+  if (!app) app = chat::findApplicationByBundleId(teamsOldBundleId);
+  if (!app) {
+    printError("AppNotRunning", std::string(teamsAppName) + " is not running. Please open Microsoft Teams first.");
+    return;
+  }
+  auto appElement = platform::ax::createApplication(app->pid);
+  platform::ax::setAttributeValue(appElement, "AXEnhancedUserInterface", platform::Value(true));
+  auto window = chat::focusedOrFirstWindow(appElement);
+  if (!window) {
+    printError("NoWindow", "No focused " + std::string(teamsAppName) + " window. Please open a Teams chat.");
+    return;
+  }
+
+  const TeamsChatContext context = findTeamsChatContext(*window);
+  const auto messages = findAllTeamsMessages(*window);
+  const bool isGroup = isGroupConversation(context.isGroup, messages);
+
+  if (debug) {
+    printLine("=== DEBUG: Native Teams Extraction ===");
+    printLine("Chat: " + context.chatName);
+    printLine(std::string("Is Group/Channel: ") + (isGroup ? "true" : "false"));
+    printLine("Messages found: " + std::to_string(messages.size()));
+    printLine("=== END DEBUG ===");
+    printLine("");
+    std::fflush(stdout);
+  }
+
+  chat::ReadableExtractionResult result;
+  for (const auto& m : messages)
+    result.content.push_back(chat::renderReadableLine(m.sender, formatTimestamp(m.date, m.time), m.message));
+  result.chatName = context.chatName.empty() ? "Unknown Chat" : context.chatName;
+  result.isGroup = isGroup;
+  accessibility::printJSON(result, accessibility::JsonForm::B);
+}
+
+int run(const std::vector<std::string>& args) {
+  bool debugMode = false;
+  if (args.size() >= 2) {
+    const std::string option = text::lowercased(args[1]);
+    if (option == "--help" || option == "-h") {
+      printUsage();
+      return 0;
+    }
+    if (option == "--debug" || option == "-d") debugMode = true;
+  }
+  extractTeamsMessages(debugMode);
+  return 0;
+}
+
+}  // namespace teams_desktop

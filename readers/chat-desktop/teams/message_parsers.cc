@@ -1,0 +1,185 @@
+#include "readers/chat-desktop/teams/message_parsers.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "shared/text/regex.h"
+#include "shared/text/text.h"
+
+namespace teams_desktop {
+namespace {
+
+// Texts of the Teams window's own controls; a description holding one is no
+// message.
+constexpr std::array<std::string_view, 15> kUiLabels = {
+    "More message options",
+    "Type a message",
+    "Actions for",
+    "Find in chat",
+    "Video call",
+    "Audio call",
+    "Start a group chat",
+    "Your profile",
+    "Chat actions",
+    "Sidepane Features",
+    "Attach",
+    "Emoji",
+    "Apps",
+    "Resize",
+    "Profile picture",
+};
+
+constexpr std::array<std::string_view, 12> kMonths = {"January",   "February", "March",    "April",
+                                                      "May",       "June",     "July",     "August",
+                                                      "September", "October",  "November", "December"};
+
+// Words that never belong to an author name at the end of a message.
+constexpr std::array<std::string_view, 60> kCommonWords = {
+    "the",  "a",     "an",   "is",   "are",  "was",    "were",  "it",     "you",    "me",     "hi",    "hello",
+    "hey",  "yes",   "no",   "ok",   "okay", "thanks", "thank", "please", "sorry",  "sure",   "great", "good",
+    "bad",  "nice",  "well", "just", "can",  "could",  "would", "will",   "should", "have",   "has",   "do",
+    "does", "did",   "done", "i",    "we",   "they",   "he",    "she",    "this",   "that",   "these", "those",
+    "here", "there", "what", "why",  "how",  "when",   "where", "who",    "which",  "import", "from",  "sent",
+};
+
+constexpr std::string_view kWaitingStatus = "Waiting for another message";
+constexpr std::string_view kSendSoonStatus = "We'll send this soon.";
+constexpr std::string_view kSendSoonLead = "We'll send this soon. ";
+constexpr std::string_view kToday = " Today at ";
+constexpr std::string_view kYesterday = " Yesterday at ";
+
+std::string after(std::string_view s, std::size_t pos, std::size_t length) {
+  return std::string(s.substr(pos + length));
+}
+
+// A description's date and time: "<day> <Month> <year> <h:mm AM|PM>" at the
+// very end.
+const text::Regex* descriptionStamp() {
+  std::string alternation;
+  for (auto month : kMonths) {
+    if (!alternation.empty()) alternation += '|';
+    alternation += month;
+  }
+  return text::Regex::get(R"((\d{1,2}) ()" + alternation + R"() (\d{4}) (\d{1,2}:\d{2} (?:AM|PM))$)");
+}
+
+const text::Regex* headingStamp(std::string_view month) {
+  return text::Regex::get(R"((\d{1,2}) ()" + std::string(month) + R"() (\d{4}) (\d{1,2}:\d{2} (?:AM|PM)))");
+}
+
+bool isCommonWord(const std::string& lowered) {
+  for (auto word : kCommonWords)
+    if (lowered == word) return true;
+  return false;
+}
+
+bool isNameLike(const std::string& word) {
+  if (word.empty() || isCommonWord(text::lowercased(word))) return false;
+  return text::isLetter(text::toCodePoints(word).front());
+}
+
+struct AuthorSplit {
+  std::string sender;
+  std::string message;
+};
+
+// The last one or two name-like words become the sender.
+AuthorSplit splitAuthor(const std::string& messageText) {
+  auto words = text::split(messageText, " ");
+  if (words.size() < 2) return {"", messageText};
+  std::size_t start = words.size();
+  int names = 0;
+  for (std::size_t i = words.size(); i-- > 0;) {
+    if (!isNameLike(words[i])) break;
+    start = i;
+    if (++names == 2) break;
+  }
+  if (names == 0) return {"", messageText};
+  std::vector<std::string> senderWords(words.begin() + static_cast<std::ptrdiff_t>(start), words.end());
+  std::vector<std::string> messageWords(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(start));
+  return {text::join(senderWords, " "), text::join(messageWords, " ")};
+}
+
+std::optional<DateTime> dayMarkerTime(const std::string& textIn, std::string_view marker, std::string_view date) {
+  auto pos = text::findLast(textIn, marker);
+  if (!pos) return std::nullopt;
+  std::string time = text::trimBlanks(after(textIn, *pos, marker.size()));
+  if (text::hasSuffixCanonical(time, ".")) time = text::dropLastCharacters(time, 1);
+  if (text::hasSuffixCanonical(time, " P") || text::hasSuffixCanonical(time, " A")) time += "M";
+  return DateTime{std::string(date), time};
+}
+
+}  // namespace
+
+std::optional<TeamsMessage> parseTeamsMessageDescription(std::string_view description) {
+  for (auto label : kUiLabels)
+    if (text::contains(description, label)) return std::nullopt;
+
+  std::string body(description);
+  if (text::contains(body, kWaitingStatus) && text::contains(body, kSendSoonStatus))
+    if (auto pos = text::findFirst(body, kSendSoonLead)) body = after(body, *pos, kSendSoonLead.size());
+  if (text::hasSuffixCanonical(body, ".")) body = text::dropLastCharacters(body, 1);
+  if (text::hasPrefixCanonical(body, "Sent ")) body = text::dropFirstCharacters(body, 5);
+  if (text::hasPrefixCanonical(body, "Sending... ")) body = text::dropFirstCharacters(body, 11);
+
+  std::string date;
+  std::string time;
+  std::string messageText;
+  const bool today = text::contains(body, kToday);
+  if (today || text::contains(body, kYesterday)) {
+    std::string_view marker = today ? kToday : kYesterday;
+    auto pos = text::findLast(body, marker);  // present: the test above found it
+    time = text::trimBlanks(after(body, *pos, marker.size()));
+    date = today ? "Today" : "Yesterday";
+    messageText = body.substr(0, *pos);
+  } else {
+    const text::Regex* stamp = descriptionStamp();
+    if (!stamp) return std::nullopt;
+    auto match = stamp->firstMatch(body);
+    if (!match) return std::nullopt;
+    date = *match->group(1) + " " + *match->group(2);
+    time = *match->group(4);
+    messageText = text::trimBlanks(std::string_view(body).substr(0, match->whole().begin));
+  }
+
+  AuthorSplit split = splitAuthor(messageText);
+  std::string message = text::trimBlanks(split.message);
+  std::string sender = text::trimBlanks(split.sender);
+  if (message.empty()) return std::nullopt;
+  return TeamsMessage{sender.empty() ? "Unknown" : sender, message, time, date.empty() ? "Today" : date};
+}
+
+std::optional<TeamsMessage> parseTeamsHeadingTitle(std::string_view title, std::string_view currentDate,
+                                                   std::string_view currentTime) {
+  auto pos = text::findLast(title, " by ");
+  if (!pos) return std::nullopt;
+  std::string message = text::trimBlanks(title.substr(0, *pos));
+  std::string sender = text::trimBlanks(title.substr(*pos + 4));
+  if (message.empty()) return std::nullopt;
+  if (text::contains(message, kExcludedAuthorPhrase) || text::contains(message, "Last message:")) return std::nullopt;
+  return TeamsMessage{sender.empty() ? "Unknown" : sender, message, std::string(currentTime),
+                      currentDate.empty() ? "Today" : std::string(currentDate)};
+}
+
+std::optional<DateTime> parseDateTimeHeading(std::string_view textIn) {
+  for (auto month : kMonths) {
+    if (!text::contains(textIn, month)) continue;
+    const text::Regex* stamp = headingStamp(month);
+    if (!stamp) continue;
+    if (auto match = stamp->firstMatch(textIn))
+      return DateTime{*match->group(1) + " " + std::string(month), *match->group(4)};
+  }
+  return std::nullopt;
+}
+
+std::optional<DateTime> extractDateTimeFromDescription(std::string_view description) {
+  std::string body(description);
+  if (text::contains(body, kSendSoonStatus))
+    if (auto pos = text::findFirst(body, kSendSoonLead)) body = after(body, *pos, kSendSoonLead.size());
+  if (text::contains(body, kToday)) return dayMarkerTime(body, kToday, "Today");
+  if (text::contains(body, kYesterday)) return dayMarkerTime(body, kYesterday, "Yesterday");
+  return parseDateTimeHeading(body);
+}
+
+}  // namespace teams_desktop

@@ -1,0 +1,99 @@
+// teams-desktop-reader on a long conversation: the message walk and the
+// rendering of the lines. Reports run time and, from the journal, attribute
+// reads per element; both grow linearly.
+#include <benchmark/benchmark.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/accessibility.h"
+#include "platform/desktop.h"
+#include "platform/testing.h"
+#include "readers/chat-desktop/common/readable_line.h"
+#include "readers/chat-desktop/teams/desktop_walk.h"
+#include "readers/chat-desktop/teams/time_format.h"
+
+namespace {
+
+const char* const kSenders[] = {"Priya Sharma", "Daniel Okafor", "Mei Lin", "Tomas Novak"};
+
+// A channel of `count` messages: a date heading every 200 messages, a heading
+// "<title> by <author>" every 50, and each message an element with its
+// description, a text child and an options button.
+std::string generateWorld(int count, int& elements) {
+  std::string out =
+      R"({"now": "2025-01-15T10:30:00.000Z", "timeZone": "Asia/Kolkata",
+    "applications": [{"pid": 1, "bundleIdentifier": "com.microsoft.teams2", "element": {"AXWindows": [
+    {"AXRole": "AXWindow", "AXTitle": "General | Release Planning | Microsoft Teams", "AXChildren": [
+    {"AXRole": "AXGroup", "AXChildren": [{"AXRole": "AXList", "AXChildren": [)";
+  elements = 3;
+  for (int i = 0; i < count; ++i) {
+    if (i) out += ',';
+    if (i % 200 == 0) {
+      out +=
+          R"({"AXRole": "AXHeading", "AXTitle": ")" + std::to_string(1 + i / 200 % 28) + R"( January 2025 9:00 AM"},)";
+      ++elements;
+    }
+    const std::string text = "Update number " + std::to_string(i) + " is ready for review";
+    const char* sender = kSenders[i % 4];
+    if (i % 50 == 25) {
+      out += R"({"AXRole": "AXHeading", "AXTitle": ")" + text + " by " + sender + R"(", "AXChildren": [
+               {"AXRole": "AXStaticText", "AXDescription": ")" +
+             std::string(sender) + R"( Today at 9:15 AM"}]})";
+      elements += 2;
+      continue;
+    }
+    out += R"({"AXRole": "AXGroup", "AXDescription": ")" + text + " " + sender + R"( Today at 9:)" +
+           std::to_string(10 + i % 50) +
+           R"( AM", "AXChildren": [
+             {"AXRole": "AXStaticText", "AXValue": ")" +
+           text + R"("},
+             {"AXRole": "AXButton", "AXDescription": "More message options"}]})";
+    elements += 3;
+  }
+  out += "]}]}]}]}}]}";
+  return out;
+}
+
+std::size_t readAndRender(platform::ElementRef window) {
+  auto messages = teams_desktop::findAllTeamsMessages(window);
+  std::size_t bytes = 0;
+  for (const auto& m : messages)
+    bytes += chat::renderReadableLine(m.sender, teams_desktop::formatTimestamp(m.date, m.time), m.message).size();
+  benchmark::DoNotOptimize(bytes);
+  return messages.size();
+}
+
+void BM_TeamsConversation(benchmark::State& state) {
+  int elements = 0;
+  platform::testing::ScopedWorld world(generateWorld(static_cast<int>(state.range(0)), elements));
+  auto application = platform::ax::createApplication(1);
+  std::optional<platform::Value> windows;
+  platform::ax::copyAttributeValue(application, "AXWindows", windows);
+  const platform::ElementRef root = *windows->array()->front().element();
+
+  std::size_t reads = 0;
+  std::size_t found = 0;
+  {
+    platform::testing::JournalCapture journal;
+    found = readAndRender(root);
+    for (const auto& line : journal.lines())
+      if (line.find(R"("op":"read")") != std::string::npos) ++reads;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(readAndRender(root));
+
+  state.counters["messages"] = static_cast<double>(found);
+  state.counters["elements"] = static_cast<double>(elements);
+  state.counters["reads_per_element"] = static_cast<double>(reads) / elements;
+  state.SetComplexityN(elements);
+}
+BENCHMARK(BM_TeamsConversation)
+    ->Arg(1'000)
+    ->Arg(5'000)
+    ->Arg(20'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+}  // namespace
+
+BENCHMARK_MAIN();
