@@ -1,0 +1,123 @@
+#include "readers/chat-browser/teams/driver.h"
+
+#include <cstdio>
+#include <set>
+
+#include "platform/accessibility.h"
+#include "readers/chat-browser/common/browser_table.h"
+#include "readers/chat-browser/common/command_line.h"
+#include "readers/chat-browser/teams/browser_walk.h"
+#include "readers/chat-browser/teams/chat_context.h"
+#include "readers/chat-browser/teams/time_format.h"
+#include "readers/chat-desktop/common/app_window.h"
+#include "readers/chat-desktop/common/chat_result.h"
+#include "readers/chat-desktop/common/readable_line.h"
+#include "shared/accessibility/output.h"
+
+namespace teams_browser {
+namespace {
+
+void printLine(const std::string& line) {
+  std::fputs(line.c_str(), stdout);
+  std::fputc('\n', stdout);
+}
+
+void printError(std::string error, std::string message) {
+  accessibility::printJSON(accessibility::ErrorOutput{std::move(error), std::move(message)}, accessibility::JsonForm::B);
+}
+
+}  // namespace
+
+void printUsage() {
+  std::string usage =
+      "Teams Browser Reader: Teams on the web\n"
+      "======================================\n"
+      "Extracts messages from Microsoft Teams web app in browser.\n"
+      "\n"
+      "Usage:\n"
+      "  teams-browser-reader <browser>          Extract from current chat/channel\n"
+      "  teams-browser-reader <browser> --debug  Extract with debug output\n"
+      "\n"
+      "Browsers:\n"
+      "  " + browser::sortedBrowserKeys() + "\n"
+      "\n"
+      "Output:\n"
+      "  JSON with:\n"
+      "  - chatName: Name of the chat/channel\n"
+      "  - content: Array of messages in readable format\n"
+      "\n"
+      "Example:\n"
+      "  teams-browser-reader chrome\n"
+      "  teams-browser-reader edge --debug\n"
+      "\n"
+      "Note: Make sure browser has Microsoft Teams open with a chat visible.\n";
+  std::fwrite(usage.data(), 1, usage.size(), stdout);
+  std::fflush(stdout);
+}
+
+bool isGroupConversation(bool contextIsGroup, const std::vector<teams::TeamsMessage>& messages) {
+  if (contextIsGroup) return true;
+  std::set<std::string> senders;
+  for (const auto& m : messages) senders.insert(m.sender);
+  senders.erase("Unknown");
+  return senders.size() >= 3;
+}
+
+void extractTeamsMessages(std::string_view browserKey, bool debug) {
+  if (!platform::ax::isProcessTrusted(true)) {
+    printError("PermissionDenied",
+               "Enable Accessibility permissions in System Settings \u2192 Privacy & Security \u2192 Accessibility.");
+    return;
+  }
+  const auto browser = browser::lookupBrowser(browserKey);
+  if (!browser) {
+    printError("UnknownBrowser", browser::unknownBrowserMessage(browserKey));
+    return;
+  }
+  const auto app = chat::findApplicationByBundleId(browser->bundleIdentifier);
+  if (!app) {
+    printError("BrowserNotRunning", browser->displayName + " is not running. Please open the browser first.");
+    return;
+  }
+  auto appElement = platform::ax::createApplication(app->pid);
+  platform::ax::setAttributeValue(appElement, "AXEnhancedUserInterface", platform::Value(true));
+  const auto window = chat::focusedOrFirstWindow(appElement);
+  if (!window) {
+    printError("NoWindow", "No focused " + browser->displayName + " window. Please open Teams in the browser.");
+    return;
+  }
+
+  const auto messages = findAllTeamsMessages(*window);
+  const TeamsChatContext context = findTeamsChatContext(*window);
+  const bool isGroup = isGroupConversation(context.isGroup, messages);
+
+  if (debug) {
+    printLine("=== DEBUG: Web Teams Extraction ===");
+    printLine("Browser: " + browser->displayName);
+    printLine("Chat: " + context.chatName);
+    printLine(std::string("Is Group/Channel: ") + (isGroup ? "true" : "false"));
+    printLine("Messages found: " + std::to_string(messages.size()));
+    printLine("=== END DEBUG ===");
+    printLine("");
+    std::fflush(stdout);
+  }
+
+  chat::ReadableExtractionResult result;
+  for (const auto& m : messages)
+    result.content.push_back(chat::renderReadableLine(m.sender, formatTimestamp(m.date, m.time), m.message));
+  result.chatName = context.chatName.empty() ? "Unknown Chat" : context.chatName;
+  result.isGroup = isGroup;
+  accessibility::printJSON(result, accessibility::JsonForm::B);
+}
+
+int run(const std::vector<std::string>& args) {
+  const browser::CommandLine commandLine = browser::parseCommandLineB2(args);
+  if (commandLine.action == browser::CommandLine::Action::usage) {
+    printUsage();
+    return commandLine.usageStatus;
+  }
+  extractTeamsMessages(commandLine.browserArg, commandLine.debugMode);
+  return 0;
+}
+
+}  // namespace teams_browser

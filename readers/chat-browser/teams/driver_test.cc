@@ -1,0 +1,62 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/testing.h"
+#include "readers/chat-browser/teams/driver.h"
+
+namespace teams_browser {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+TEST(TeamsWebGroupFlag, TitleElseThreeDistinctSenders) {
+  struct Case {
+    bool contextIsGroup;
+    std::vector<const char*> senders;
+    bool expected;
+  };
+  const Case cases[] = {
+      {false, {"Alice", "Bob", "Unknown"}, false},
+      {false, {"Alice", "Bob", "Unknown", "Carol"}, true},
+      {false, {"Alice", "Alice", "Bob", "Bob"}, false},
+      {false, {"Alice", "alice", "Bob"}, true},
+      {false, {}, false},
+      {true, {}, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<teams::TeamsMessage> messages;
+    for (const char* sender : c.senders) messages.push_back({sender, "text", "", ""});
+    EXPECT_EQ(isGroupConversation(c.contextIsGroup, messages), c.expected) << c.senders.size();
+  }
+}
+
+// The platform calls of one run: the trust check with the prompt, one request for the running
+// applications (the first exact bundle match wins), the enhanced-interface switch, the window,
+// the walk, and only then the window's title for the context.
+TEST(TeamsWebDriver, PlatformCallsInOrder) {
+  platform::testing::ScopedWorld world(R"({"accessibility": {"trusted": true}, "applications": [
+      {"pid": 5, "bundleIdentifier": "com.microsoft.EdgeMac", "element": {}},
+      {"pid": 6, "element": {}},
+      {"pid": 7, "bundleIdentifier": "com.microsoft.edgemac", "element": {"AXFocusedWindow": {"$id": "tbr-w",
+        "AXTitle": "Chat | A/B | Microsoft Teams"}}},
+      {"pid": 8, "bundleIdentifier": "com.microsoft.edgemac", "element": {}}]})");
+  platform::testing::JournalCapture journal;
+  ::testing::internal::CaptureStdout();
+  extractTeamsMessages("Edge");
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_THAT(journal.lines(),
+              ElementsAre(R"({"op":"trusted","prompt":true})", R"({"op":"runningApplications"})",
+                          R"({"op":"createApplication","pid":7})", HasSubstr(R"("attribute":"AXEnhancedUserInterface")"),
+                          HasSubstr(R"("attribute":"AXFocusedWindow")"), HasSubstr(R"("attribute":"AXRole")"),
+                          HasSubstr(R"("attribute":"AXDescription")"), HasSubstr(R"("attribute":"AXChildren")"),
+                          HasSubstr(R"("attribute":"AXTitle")")));
+  EXPECT_THAT(out, StartsWith("{\n  \"chatName\" : \"A\\/B\""));
+}
+
+}  // namespace
+}  // namespace teams_browser

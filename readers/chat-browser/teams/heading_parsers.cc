@@ -1,0 +1,38 @@
+#include "readers/chat-browser/teams/heading_parsers.h"
+
+#include <array>
+#include <string>
+
+#include "shared/text/regex.h"
+#include "shared/text/text.h"
+
+namespace teams_browser {
+namespace {
+
+constexpr std::array<std::string_view, 12> kMonths = {"January", "February", "March",     "April",   "May",      "June",
+                                                      "July",    "August",   "September", "October", "November", "December"};
+
+}  // namespace
+
+std::optional<DateTime> parseDateTimeHeading(std::string_view heading) {
+  for (auto month : kMonths) {
+    if (!text::contains(heading, month)) continue;
+    const text::Regex* stamp = text::Regex::get(R"((\d{1,2}) ()" + std::string(month) + R"() (\d{4}) (\d{1,2}:\d{2}))");
+    if (!stamp) continue;
+    if (auto match = stamp->firstMatch(heading)) return DateTime{*match->group(1) + " " + std::string(month), *match->group(4)};
+  }
+  return std::nullopt;
+}
+
+std::optional<TeamsMessage> parseTeamsHeadingTitle(std::string_view title, std::string_view currentDate,
+                                                   std::string_view currentTime) {
+  auto by = text::findLast(title, " by ");
+  if (!by) return std::nullopt;
+  std::string message = text::trimBlanks(title.substr(0, *by));
+  std::string sender = text::trimBlanks(title.substr(*by + 4));
+  if (message.empty() || text::contains(message, "Last message:")) return std::nullopt;
+  return TeamsMessage{sender.empty() ? "Unknown" : sender, message, std::string(currentTime),
+                      currentDate.empty() ? "Today" : std::string(currentDate)};
+}
+
+}  // namespace teams_browser

@@ -1,0 +1,90 @@
+// teams-browser-reader on a long conversation: the message walk and the rendering of the lines.
+// Reports run time and, from the journal, attribute reads per element; both grow linearly.
+#include <benchmark/benchmark.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/accessibility.h"
+#include "platform/desktop.h"
+#include "platform/testing.h"
+#include "readers/chat-browser/teams/browser_walk.h"
+#include "readers/chat-browser/teams/time_format.h"
+#include "readers/chat-desktop/common/readable_line.h"
+
+namespace {
+
+const char* const kSenders[] = {"Priya Sharma", "Daniel Okafor", "Mei Lin", "Tomas Novak"};
+
+// A channel of `count` messages in a browser window: page chrome around the message list, a date
+// heading every 200 messages, a heading "<title> by <sender>" every 50, and each message an
+// element with its description, a text child and an options button.
+std::string generateWorld(int count, int& elements) {
+  std::string out = R"({"now": "2025-01-15T10:30:00.000Z", "timeZone": "Asia/Kolkata",
+    "applications": [{"pid": 1, "bundleIdentifier": "com.microsoft.edgemac", "element": {"AXWindows": [
+    {"AXRole": "AXWindow", "AXTitle": "General (Channel) | Release Planning | Microsoft Teams - Microsoft Edge",
+     "AXChildren": [
+      {"AXRole": "AXToolbar", "AXChildren": [{"AXRole": "AXTextField", "AXValue": "teams.microsoft.com/v2/"}]},
+      {"AXRole": "AXWebArea", "AXChildren": [{"AXRole": "AXList", "AXChildren": [)";
+  elements = 5;
+  for (int i = 0; i < count; ++i) {
+    if (i) out += ',';
+    if (i % 200 == 0) {
+      out += R"({"AXRole": "AXHeading", "AXTitle": ")" + std::to_string(1 + i / 200 % 28) + R"( January 2025 09:00"},)";
+      ++elements;
+    }
+    const std::string text = "Update number " + std::to_string(i) + " is ready for review";
+    const char* sender = kSenders[i % 4];
+    if (i % 50 == 25) {
+      out += R"({"AXRole": "AXHeading", "AXTitle": ")" + text + " by " + sender + R"(", "AXChildren": [
+               {"AXRole": "AXStaticText", "AXValue": ")" + text + R"("}]})";
+      elements += 2;
+      continue;
+    }
+    out += R"({"AXRole": "AXGroup", "AXDescription": ")" + text + " " + sender + " Today at " +
+           std::to_string(9 + i % 12) + ":" + std::to_string(10 + i % 50) + R"(.", "AXChildren": [
+             {"AXRole": "AXStaticText", "AXValue": ")" + text + R"("},
+             {"AXRole": "AXButton", "AXDescription": "More message options"}]})";
+    elements += 3;
+  }
+  out += "]}]}]}]}}]}";
+  return out;
+}
+
+std::size_t readAndRender(platform::ElementRef window) {
+  auto messages = teams_browser::findAllTeamsMessages(window);
+  std::size_t bytes = 0;
+  for (const auto& m : messages)
+    bytes += chat::renderReadableLine(m.sender, teams_browser::formatTimestamp(m.date, m.time), m.message).size();
+  benchmark::DoNotOptimize(bytes);
+  return messages.size();
+}
+
+void BM_TeamsBrowserConversation(benchmark::State& state) {
+  int elements = 0;
+  platform::testing::ScopedWorld world(generateWorld(static_cast<int>(state.range(0)), elements));
+  auto application = platform::ax::createApplication(1);
+  std::optional<platform::Value> windows;
+  platform::ax::copyAttributeValue(application, "AXWindows", windows);
+  const platform::ElementRef window = *windows->array()->front().element();
+
+  std::size_t reads = 0;
+  std::size_t found = 0;
+  {
+    platform::testing::JournalCapture journal;
+    found = readAndRender(window);
+    for (const auto& line : journal.lines())
+      if (line.find(R"("op":"read")") != std::string::npos) ++reads;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(readAndRender(window));
+
+  state.counters["messages"] = static_cast<double>(found);
+  state.counters["elements"] = static_cast<double>(elements);
+  state.counters["reads_per_element"] = static_cast<double>(reads) / elements;
+  state.SetComplexityN(elements);
+}
+BENCHMARK(BM_TeamsBrowserConversation)->Arg(1'000)->Arg(5'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+}  // namespace
+
+BENCHMARK_MAIN();
