@@ -1,0 +1,118 @@
+#include "readers/chat-browser/discord/driver.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "platform/accessibility.h"
+#include "readers/chat-browser/common/browser_table.h"
+#include "readers/chat-browser/common/command_line.h"
+#include "readers/chat-browser/discord/time_format.h"
+#include "readers/chat-browser/discord/title_context.h"
+#include "readers/chat-desktop/common/app_window.h"
+#include "readers/chat-desktop/common/chat_result.h"
+#include "readers/chat-desktop/common/readable_line.h"
+#include "readers/chat-desktop/discord/message_pipeline.h"
+#include "shared/accessibility/output.h"
+
+namespace discord::web {
+namespace {
+
+using accessibility::ErrorOutput;
+using accessibility::JsonForm;
+
+void fail(std::string error, std::string message) {
+  accessibility::printJSON(ErrorOutput{std::move(error), std::move(message)}, JsonForm::B);
+}
+
+void writeLines(std::string_view lines) {
+  std::fwrite(lines.data(), 1, lines.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void printUsage() {
+  const std::string keys = browser::sortedBrowserKeys();
+  writeLines(
+      "Web Discord Message Extractor\n"
+      "==============================\n"
+      "Extracts messages from Discord web app in browser.\n"
+      "\n"
+      "Usage:\n"
+      "  discord-browser-reader <browser>          Extract from current channel/DM\n"
+      "  discord-browser-reader <browser> --debug  Extract with debug output\n"
+      "\n"
+      "Browsers:\n"
+      "  " + keys + "\n"
+      "\n"
+      "Output:\n"
+      "  JSON with:\n"
+      "  - chatName: Name of the channel/DM with server\n"
+      "  - content: Array of messages in readable format\n"
+      "\n"
+      "Example:\n"
+      "  discord-browser-reader chrome\n"
+      "  discord-browser-reader safari --debug\n"
+      "\n"
+      "Note: Make sure browser has Discord open with a chat visible.\n");
+}
+
+void extractDiscordMessages(const std::string& browserKey, bool debug) {
+  // Trust comes first: an untrusted process reports that even for an unknown key.
+  if (!platform::ax::isProcessTrusted(/*prompt=*/true)) {
+    fail("PermissionDenied",
+         "Enable Accessibility permissions in System Settings \u2192 Privacy & Security \u2192 Accessibility.");
+    return;
+  }
+  auto browser = browser::lookupBrowser(browserKey);
+  if (!browser) {
+    fail("UnknownBrowser", browser::unknownBrowserMessage(browserKey));
+    return;
+  }
+  auto app = chat::findApplicationByBundleId(browser->bundleIdentifier);
+  if (!app) {
+    fail("BrowserNotRunning", browser->displayName + " is not running. Please open the browser first.");
+    return;
+  }
+  auto appElement = platform::ax::createApplication(app->pid);
+  // Makes Chromium-based browsers expose the page's tree; the outcome does not matter.
+  platform::ax::setAttributeValue(appElement, "AXEnhancedUserInterface", platform::Value(true));
+  auto window = chat::focusedOrFirstWindow(appElement);
+  if (!window) {
+    fail("NoWindow", "No focused " + browser->displayName + " window. Please open Discord in the browser.");
+    return;
+  }
+
+  auto messages = normalizeMessages(findDiscordMessages(*window, 0));
+  DiscordContext context = findDiscordContext(*window);
+
+  if (debug) {
+    writeLines("=== DEBUG: Discord Web Extraction ===\nBrowser: " + browser->displayName +
+               "\nChannel: " + context.channelName + "\nServer: " + context.serverName +
+               "\nIs Group/Channel: " + (context.isGroup ? "true" : "false") +
+               "\nMessages found: " + std::to_string(messages.size()) + "\n=== END DEBUG ===\n\n");
+  }
+
+  chat::ReadableExtractionResult result;
+  result.content.reserve(messages.size());
+  for (const DiscordMessage& m : messages)
+    result.content.push_back(chat::renderReadableLine(m.sender, formatTimestamp(m.date, m.time), m.message));
+  result.chatName = context.channelName;
+  if (context.serverName != "Direct Message" && context.serverName != "Unknown Server")
+    result.chatName += " - " + context.serverName;
+  result.isGroup = context.isGroup;
+  accessibility::printJSON(result, JsonForm::B);
+}
+
+int run(const std::vector<std::string>& args) {
+  maxDepth = 100;
+  browser::CommandLine commandLine = browser::parseCommandLineB2(args);
+  if (commandLine.action == browser::CommandLine::Action::usage) {
+    printUsage();
+    return commandLine.usageStatus;
+  }
+  extractDiscordMessages(commandLine.browserArg, commandLine.debugMode);
+  return 0;
+}
+
+}  // namespace discord::web

@@ -1,0 +1,22 @@
+// The channel, workspace and group flag of the Slack page.
+#pragma once
+
+#include <string>
+
+#include "shared/accessibility/accessors.h"
+
+namespace slack_browser {
+
+struct SlackContext {
+  std::string channelName;    // empty when none was found
+  std::string workspaceName;  // empty when none was found
+  bool isGroup = false;
+
+  bool operator==(const SlackContext&) const = default;
+};
+
+// Reads the description and title of every element down to maxDepth: the first channel and
+// workspace in pre-order win, and the flag is set when any element's own rules leave it set.
+SlackContext findSlackContext(accessibility::AXUIElementRef element, int depth = 0);
+
+}  // namespace slack_browser

@@ -1,0 +1,163 @@
+#include "readers/chat-browser/slack/driver.h"
+
+#include <array>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/accessibility.h"
+#include "readers/chat-browser/common/browser_table.h"
+#include "readers/chat-browser/common/command_line.h"
+#include "readers/chat-browser/slack/context.h"
+#include "readers/chat-browser/slack/walkers.h"
+#include "readers/chat-desktop/common/app_window.h"
+#include "readers/chat-desktop/common/chat_result.h"
+#include "readers/chat-desktop/common/readable_line.h"
+#include "readers/chat-desktop/slack/time_format.h"
+#include "shared/accessibility/output.h"
+#include "shared/accessibility/window_url.h"
+
+namespace slack_browser {
+namespace {
+
+using namespace std::string_view_literals;
+
+// The Slack domain first, then the host of its web application.
+constexpr std::array kSlackHostHints = {"slack.com"sv, "app.slack.com"sv};
+
+std::vector<std::string> args;
+std::string browserArg;
+bool debugMode = false;
+
+void printError(const std::string& error, const std::string& message) {
+  accessibility::printJSON(accessibility::ErrorOutput{error, message}, accessibility::JsonForm::A);
+}
+
+void printLine(const std::string& line) {
+  std::fputs(line.c_str(), stdout);
+  std::fputc('\n', stdout);
+}
+
+const char* flag(bool value) { return value ? "true" : "false"; }
+
+}  // namespace
+
+void printUsage() {
+  const std::string usage =
+      "Slack Browser Extractor\n"
+      "=======================\n"
+      "Extracts messages with structured output matching WhatsApp format.\n"
+      "\n"
+      "Usage:\n"
+      "  slack-browser-reader <browser>           Extract from current channel/DM\n"
+      "  slack-browser-reader <browser> --debug   Extract with debug output\n"
+      "\n"
+      "Arguments:\n"
+      "  <browser>       Browser to inspect. Supported: " +
+      browser::sortedBrowserKeys() +
+      "\n"
+      "\n"
+      "Examples:\n"
+      "  slack-browser-reader chrome\n"
+      "  slack-browser-reader brave\n"
+      "  slack-browser-reader chrome --debug\n"
+      "\n"
+      "Output:\n"
+      "  JSON with:\n"
+      "  - chatName: Name of the channel/DM with workspace\n"
+      "  - content: Array of messages in readable format\n"
+      "Note: Make sure the browser has Slack open and focused with a chat visible.\n";
+  std::fputs(usage.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+bool decideIsGroup(bool contextIsGroup, const std::vector<SlackMessage>& messages) {
+  if (contextIsGroup) return true;
+  std::set<std::string> senders;
+  for (const SlackMessage& m : messages) senders.insert(m.sender);
+  senders.erase("Unknown");
+  return senders.size() >= 3;
+}
+
+void extractSlackMessages(std::string_view browserKey, bool debug) {
+  if (!platform::ax::isProcessTrusted(true)) {
+    printError("PermissionDenied",
+               "Please enable Accessibility permissions in System Settings \u2192 Privacy & Security \u2192 "
+               "Accessibility.");
+    return;
+  }
+  const auto browser = browser::lookupBrowser(browserKey);
+  if (!browser) {
+    printError("UnknownBrowser", browser::unknownBrowserMessage(browserKey));
+    return;
+  }
+  const auto app = chat::findApplicationByBundleId(browser->bundleIdentifier);
+  if (!app) {
+    printError("BrowserNotRunning", browser->displayName + " is not running.");
+    return;
+  }
+  const auto appElement = platform::ax::createApplication(app->pid);
+  // Browsers expose the page's tree only with this switched on; a refusal changes nothing.
+  (void)platform::ax::setAttributeValue(appElement, "AXEnhancedUserInterface", platform::Value(true));
+  const auto window = accessibility::getFocusedWindow(appElement);
+  if (!window) {
+    printError("NoFocusedWindow", "No focused " + browser->displayName + " window found.");
+    return;
+  }
+
+  const std::string url = accessibility::getWindowURL(*window, kSlackHostHints);
+  const auto panel = findThreadPanel(*window);
+  const bool isThread = panel.has_value();
+  std::vector<SlackMessage> mainList = findSlackMessages(*window, 0, false, true);
+  std::vector<SlackMessage> threadList;
+  if (panel) threadList = findSlackMessages(*panel, 0, true, false);
+  mainList = fillMissingSenders(fillMissingDates(mainList));
+  threadList = fillMissingSenders(fillMissingDates(threadList));
+  const SlackContext context = findSlackContext(*window);
+
+  const std::string baseName = context.channelName.empty() ? "Unknown Channel" : context.channelName;
+  const std::vector<SlackMessage>& messages = isThread ? threadList : mainList;
+  std::string chatName = isThread ? "Thread in " + baseName : baseName;
+  if (!context.workspaceName.empty()) chatName += " - " + context.workspaceName;
+
+  if (debug) {
+    printLine("=== DEBUG: Slack Extraction ===");
+    printLine("Browser: " + browser->displayName);
+    printLine("URL: " + url);
+    printLine("Channel: " + context.channelName);
+    printLine("Workspace: " + context.workspaceName);
+    printLine(std::string("Is Group/Channel: ") + flag(context.isGroup));
+    printLine(std::string("Is Thread: ") + flag(isThread));
+    printLine("Messages found: " + std::to_string(messages.size()));
+    printLine("=== END DEBUG ===\n");
+    std::fflush(stdout);
+  }
+
+  const bool isGroup = decideIsGroup(context.isGroup, messages);
+
+  std::vector<std::string> content;
+  content.reserve(messages.size());
+  for (const SlackMessage& m : messages)
+    content.push_back(chat::renderReadableLine(m.sender, slack::formatTimestamp(m.date, m.time), m.message));
+
+  const chat::ReadableExtractionResult result{std::move(chatName), std::move(content), isGroup, std::nullopt, isThread};
+  accessibility::printJSON(result, accessibility::JsonForm::A);
+}
+
+int runSlackBrowserReader(int argc, const char* const argv[]) {
+  maxDepth = 100;
+  args.assign(argv, argv + argc);
+  debugMode = false;
+  const browser::CommandLine commandLine = browser::parseCommandLineB1(args);
+  if (commandLine.action == browser::CommandLine::Action::usage) {
+    printUsage();
+    return commandLine.usageStatus;
+  }
+  browserArg = commandLine.browserArg;
+  debugMode = commandLine.debugMode;
+  extractSlackMessages(browserArg, debugMode);
+  return 0;
+}
+
+}  // namespace slack_browser

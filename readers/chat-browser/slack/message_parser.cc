@@ -1,0 +1,193 @@
+#include "readers/chat-browser/slack/message_parser.h"
+
+#include <array>
+#include <string_view>
+
+#include "readers/chat-desktop/slack/action_labels.h"
+#include "shared/text/regex.h"
+#include "shared/text/text.h"
+
+namespace slack_browser {
+namespace {
+
+using namespace std::string_view_literals;
+
+// Button titles that name an action rather than a person.
+constexpr std::array kSenderRejectionLabels = {
+    "More actions"sv, "Reply"sv,           "Bookmark"sv,        "Share"sv,        "Emoji"sv,
+    "Pin"sv,          "Add reaction"sv,    "Reply in thread"sv, "Reply to thread"sv, "View thread"sv,
+    "Details"sv,      "Join channel"sv,    "Give it a try"sv,
+};
+
+// Texts of the message element that are chrome, not content (compared once trimmed).
+constexpr std::array kSkipSet = {
+    "APP"sv,          "BOT"sv,         "WEBHOOK"sv,     "\n"sv,
+    "  "sv,           "Edited"sv,      "More actions"sv, "Reply"sv,
+    "Bookmark"sv,     "Share"sv,       "View thread"sv,  "Message actions"sv,
+    "Add reaction\u2026"sv, "Reply to thread"sv, "Reply in thread"sv, "React with white_tick"sv,
+    "React with eyes"sv, "React with raised_hands"sv,
+};
+
+constexpr std::string_view kClockValue = R"(^\d{1,2}:\d{2}(\s*(AM|PM))?$)";
+constexpr std::string_view kReplyCount = R"((\d+)\s+repl(?:y|ies))";
+
+constexpr std::array kFilterPatterns = {
+    R"(^\d{1,2}:\d{2}(:\d{2})?(\s*(AM|PM))?$)"sv,
+    R"(^\d+\s+repl(?:y|ies)$)"sv,
+    R"(^\d+\s+(second|minute|hour|day|week|month|year)s?\s+ago$)"sv,
+};
+
+constexpr std::array kLeadingPatterns = {
+    R"(^Today\s+at\s+\d{1,2}:\d{2}(:\d{2})?\s*(AM|PM)\s*)"sv,
+    R"(^Yesterday\s+at\s+\d{1,2}:\d{2}(:\d{2})?\s*(AM|PM)\s*)"sv,
+    R"(^\d{1,2}\s+(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\s*(\d{4})?\s+at\s+\d{1,2}:\d{2}(:\d{2})?\s*(AM|PM)\s*)"sv,
+    R"(^(Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday)\s+at\s+\d{1,2}:\d{2}(:\d{2})?\s*(AM|PM)\s*)"sv,
+    R"(^\d+\s+(second|minute|hour|day|week|month|year)s?\s+ago\s*)"sv,
+    R"(^just\s+now\s*)"sv,
+};
+
+constexpr std::array kTrailingPatterns = {
+    R"(\s*Message actions.*$)"sv,
+    R"(\s*React with.*$)"sv,
+    R"(\s*Add reaction.*$)"sv,
+    R"(\s*Reply to thread.*$)"sv,
+};
+
+const text::Regex* compiled(std::string_view pattern) {
+  return text::Regex::get(pattern, text::kRegexCaseInsensitive);
+}
+
+bool matches(std::string_view pattern, std::string_view s) {
+  const text::Regex* regex = compiled(pattern);
+  return regex != nullptr && regex->matchesAnywhere(s);
+}
+
+std::string removeMatches(std::string s, std::string_view pattern) {
+  if (const text::Regex* regex = compiled(pattern)) return regex->replaceAll(s, "");
+  return s;
+}
+
+bool hasAmOrPm(std::string_view s) { return text::contains(s, "AM") || text::contains(s, "PM"); }
+
+bool isUsableText(const std::optional<std::string>& s) { return s && !s->empty() && *s != "\n"; }
+
+// The reply count in `s`, when the pattern finds one: the number, or none when it overflows.
+std::optional<std::optional<std::int64_t>> replyCountIn(std::string_view s) {
+  const text::Regex* regex = compiled(kReplyCount);
+  if (regex == nullptr) return std::nullopt;
+  auto match = regex->firstMatch(s);
+  if (!match) return std::nullopt;
+  return text::parseInteger(match->group(1).value_or(""));
+}
+
+bool isDroppedText(std::string_view trimmed, std::string_view sender, std::string_view time) {
+  if (trimmed.empty()) return true;
+  for (std::string_view skip : kSkipSet)
+    if (trimmed == skip) return true;
+  if (trimmed == sender || trimmed == time) return true;
+  for (std::string_view pattern : kFilterPatterns)
+    if (matches(pattern, trimmed)) return true;
+  return text::lowercased(trimmed) == "just now";
+}
+
+}  // namespace
+
+std::vector<std::string> collectAllText(AXUIElementRef element, int depth) {
+  std::vector<std::string> texts;
+  if (depth >= maxDepth) return texts;
+  const auto role = accessibility::getRole(element);
+  if (role == "AXLink") {
+    const std::string joined = accessibility::getDescription(element).value_or("") + " " +
+                               accessibility::getTitle(element).value_or("");
+    // A time stamp link: neither it nor anything below it is message text.
+    if (text::contains(joined, " at ") && hasAmOrPm(joined)) return texts;
+  } else {
+    if (auto value = accessibility::getValue(element); isUsableText(value)) texts.push_back(std::move(*value));
+    if (auto title = accessibility::getTitle(element); isUsableText(title)) texts.push_back(std::move(*title));
+  }
+  if (auto children = accessibility::getChildren(element)) {
+    for (AXUIElementRef child : *children) {
+      auto below = collectAllText(child, depth + 1);
+      texts.insert(texts.end(), std::make_move_iterator(below.begin()), std::make_move_iterator(below.end()));
+    }
+  }
+  return texts;
+}
+
+std::optional<std::string> findTimestamp(AXUIElementRef element, int depth) {
+  if (depth >= maxDepth) return std::nullopt;
+  if (auto description = accessibility::getDescription(element);
+      description && text::contains(*description, "at ") && hasAmOrPm(*description))
+    return description;
+  if (auto value = accessibility::getValue(element); value && !value->empty() && matches(kClockValue, *value))
+    return value;
+  if (auto children = accessibility::getChildren(element))
+    for (AXUIElementRef child : *children)
+      if (auto found = findTimestamp(child, depth + 1)) return found;
+  return std::nullopt;
+}
+
+std::optional<std::string> findSender(AXUIElementRef element, int depth) {
+  if (depth >= maxDepth) return std::nullopt;
+  if (accessibility::getRole(element) == "AXButton") {
+    // Labels count as whole words only, so names such as "Pinky" or "Sharon" stay senders.
+    if (auto title = accessibility::getTitle(element);
+        title && !title->empty() && !slack::containsAnyLabelWord(*title, kSenderRejectionLabels))
+      return title;
+  }
+  if (auto children = accessibility::getChildren(element))
+    for (AXUIElementRef child : *children)
+      if (auto found = findSender(child, depth + 1)) return found;
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> findReplyCount(AXUIElementRef element, int depth) {
+  if (depth >= 20) return std::nullopt;
+  const auto role = accessibility::getRole(element);
+  std::optional<std::string> counted;
+  if (role == "AXButton" || role == "AXLink")
+    counted = accessibility::getTitle(element);
+  else if (role == "AXStaticText")
+    counted = accessibility::getValue(element);
+  // A count that was found ends the search, even when it does not fit a number.
+  if (counted)
+    if (auto count = replyCountIn(*counted)) return *count;
+  if (auto children = accessibility::getChildren(element))
+    for (AXUIElementRef child : *children)
+      if (auto found = findReplyCount(child, depth + 1)) return found;
+  return std::nullopt;
+}
+
+SlackMessage parseSlackMessage(AXUIElementRef element, bool isThreadReply) {
+  const std::vector<std::string> texts = collectAllText(element);
+  const std::string timestamp = findTimestamp(element).value_or("");
+
+  std::string date, time;
+  if (text::contains(timestamp, " at ")) {
+    const auto parts = text::split(timestamp, " at ");
+    date = text::trimBlanks(parts[0]);
+    time = text::trimBlanks(parts[1]);
+  } else {
+    time = timestamp;
+  }
+
+  std::string sender = findSender(element).value_or("Unknown");
+  const std::optional<std::int64_t> replyCount = findReplyCount(element);
+
+  std::string joined;
+  bool first = true;
+  for (const std::string& t : texts) {
+    if (isDroppedText(text::trimBlanks(t), sender, time)) continue;
+    if (!first) joined += ' ';
+    joined += t;
+    first = false;
+  }
+  std::string message = text::trimBlanks(joined);
+  for (std::string_view pattern : kLeadingPatterns) message = removeMatches(std::move(message), pattern);
+  for (std::string_view pattern : kTrailingPatterns) message = removeMatches(std::move(message), pattern);
+  message = text::trimBlanks(message);
+
+  return SlackMessage{std::move(sender), std::move(message), std::move(time), std::move(date), isThreadReply, replyCount};
+}
+
+}  // namespace slack_browser
