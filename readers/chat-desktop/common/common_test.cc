@@ -4,6 +4,7 @@
 #include "platform/testing.h"
 #include "readers/chat-desktop/common/app_window.h"
 #include "readers/chat-desktop/common/chat_result.h"
+#include "readers/chat-desktop/common/console.h"
 #include "readers/chat-desktop/common/readable_line.h"
 
 namespace chat {
@@ -52,6 +53,39 @@ TEST(AppWindowTest, FocusedElseFirstWindow) {
   EXPECT_EQ(focusedOrFirstWindow(world.element("a1")), world.element("w2"));
   EXPECT_EQ(focusedOrFirstWindow(world.element("a2")), world.element("w3"));
   EXPECT_FALSE(focusedOrFirstWindow(world.element("a3")));
+}
+
+TEST(ConsoleTest, DesktopOptionsLookAtTheFirstArgumentOnly) {
+  struct Case {
+    std::vector<std::string> args;
+    bool help, debug;
+  };
+  const Case cases[] = {
+      {{"reader"}, false, false},         {{"reader", "--HELP"}, true, false},
+      {{"reader", "-H", "-d"}, true, false}, {{"reader", "-D"}, false, true},
+      {{"reader", "x", "--debug"}, false, false}, {{"reader", "--debugging"}, false, false},
+  };
+  for (const Case& c : cases) {
+    DesktopOptions o = parseDesktopOptions(c.args);
+    EXPECT_EQ(o.help, c.help) << c.args.back();
+    EXPECT_EQ(o.debug, c.debug) << c.args.back();
+  }
+}
+
+TEST(ConsoleTest, DebugBlockEndsWithAnEmptyLine) {
+  ::testing::internal::CaptureStdout();
+  printDebugBlock("Native Teams", {"Chat: General", "Messages found: 2"});
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "=== DEBUG: Native Teams Extraction ===\nChat: General\nMessages found: 2\n=== END DEBUG ===\n\n");
+}
+
+TEST(ConsoleTest, DistinctSendersAreComparedExactly) {
+  struct M {
+    std::string sender;
+  };
+  std::vector<M> messages{{"Anna"}, {"anna"}, {"Anna"}, {"Unknown"}, {"You"}};
+  EXPECT_EQ(countDistinctSenders(messages, {"Unknown"}), 3u);
+  EXPECT_EQ(countDistinctSenders(messages, {"Unknown", "You"}), 2u);
 }
 
 }  // namespace

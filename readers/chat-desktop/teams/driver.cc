@@ -1,11 +1,9 @@
 #include "readers/chat-desktop/teams/driver.h"
 
-#include <cstdio>
-#include <set>
-
 #include "platform/accessibility.h"
 #include "readers/chat-desktop/common/app_window.h"
 #include "readers/chat-desktop/common/chat_result.h"
+#include "readers/chat-desktop/common/console.h"
 #include "readers/chat-desktop/common/readable_line.h"
 #include "readers/chat-desktop/teams/chat_context.h"
 #include "readers/chat-desktop/teams/desktop_walk.h"
@@ -32,30 +30,13 @@ constexpr std::string_view kUsage =
     "\n"
     "Note: Make sure Microsoft Teams is open with a chat visible.\n";
 
-void printLine(const std::string& line) {
-  std::fputs(line.c_str(), stdout);
-  std::fputc('\n', stdout);
-}
-
 void printError(std::string error, std::string message) {
-  accessibility::printJSON(accessibility::ErrorOutput{std::move(error), std::move(message)},
-                           accessibility::JsonForm::B);
+  chat::printError(std::move(error), std::move(message), accessibility::JsonForm::B);
 }
 
 }  // namespace
 
-void printUsage() {
-  std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-  std::fflush(stdout);
-}
-
-bool isGroupConversation(bool contextIsGroup, const std::vector<teams::TeamsMessage>& messages) {
-  if (contextIsGroup) return true;
-  std::set<std::string> senders;
-  for (const auto& m : messages) senders.insert(m.sender);
-  senders.erase("Unknown");
-  return senders.size() >= 3;
-}
+void printUsage() { chat::printText(kUsage); }
 
 void extractTeamsMessages(bool debug) {
   if (!platform::ax::isProcessTrusted(true)) {
@@ -80,16 +61,12 @@ void extractTeamsMessages(bool debug) {
 
   const TeamsChatContext context = findTeamsChatContext(*window);
   const auto messages = findAllTeamsMessages(*window);
-  const bool isGroup = isGroupConversation(context.isGroup, messages);
+  const bool isGroup = teams::isGroupConversation(context.isGroup, messages);
 
   if (debug) {
-    printLine("=== DEBUG: Native Teams Extraction ===");
-    printLine("Chat: " + context.chatName);
-    printLine(std::string("Is Group/Channel: ") + (isGroup ? "true" : "false"));
-    printLine("Messages found: " + std::to_string(messages.size()));
-    printLine("=== END DEBUG ===");
-    printLine("");
-    std::fflush(stdout);
+    chat::printDebugBlock("Native Teams", {"Chat: " + context.chatName,
+                                           std::string("Is Group/Channel: ") + chat::boolText(isGroup),
+                                           "Messages found: " + std::to_string(messages.size())});
   }
 
   chat::ReadableExtractionResult result;
@@ -101,16 +78,12 @@ void extractTeamsMessages(bool debug) {
 }
 
 int run(const std::vector<std::string>& args) {
-  bool debugMode = false;
-  if (args.size() >= 2) {
-    const std::string option = text::lowercased(args[1]);
-    if (option == "--help" || option == "-h") {
-      printUsage();
-      return 0;
-    }
-    if (option == "--debug" || option == "-d") debugMode = true;
+  const chat::DesktopOptions options = chat::parseDesktopOptions(args);
+  if (options.help) {
+    printUsage();
+    return 0;
   }
-  extractTeamsMessages(debugMode);
+  extractTeamsMessages(options.debug);
   return 0;
 }
 

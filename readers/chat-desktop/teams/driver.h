@@ -20,9 +20,6 @@ void printUsage();
 // ReadableExtractionResult or ErrorOutput.
 void extractTeamsMessages(bool debug = false);
 
-// The group flag: the title's, else whether at least three distinct senders
-// other than "Unknown" wrote.
-bool isGroupConversation(bool contextIsGroup, const std::vector<teams::TeamsMessage>& messages);
 
 // The program: arguments with the program path first; the exit status (always
 // 0).

@@ -14,28 +14,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::StartsWith;
 
-TEST(TeamsGroupFlag, TitleElseThreeDistinctSenders) {
-  struct Case {
-    bool contextIsGroup;
-    std::vector<const char*> senders;
-    bool expected;
-  };
-  const Case cases[] = {
-      {false, {"Alice", "Bob", "Unknown"}, false},
-      {false, {"Alice", "Bob", "Unknown", "Carol"}, true},
-      {false, {"Alice", "Alice", "Bob", "Bob"}, false},
-      {false, {"Alice", "alice", "Bob"}, true},
-      {false, {}, false},
-      {true, {}, true},
-      {true, {"Alice"}, true},
-  };
-  for (const Case& c : cases) {
-    std::vector<teams::TeamsMessage> messages;
-    for (const char* sender : c.senders) messages.push_back({sender, "text", "", ""});
-    EXPECT_EQ(isGroupConversation(c.contextIsGroup, messages), c.expected) << c.senders.size();
-  }
-}
-
 // The platform calls before the window is read: the trust check with the
 // prompt, a second request for the running applications only when the current
 // bundle is missing, and the enhanced-interface switch on the application.

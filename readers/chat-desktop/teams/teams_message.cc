@@ -1,5 +1,7 @@
 #include "readers/chat-desktop/teams/teams_message.h"
 
+#include "readers/chat-desktop/common/console.h"
+
 #include <functional>
 #include <string_view>
 
@@ -32,6 +34,10 @@ std::size_t UniqueTeamsMessages::Hash::operator()(std::size_t index) const {
 
 bool UniqueTeamsMessages::Same::operator()(std::size_t a, std::size_t b) const {
   return isDuplicateTeamsMessage((*messages)[a], (*messages)[b]);
+}
+
+bool isGroupConversation(bool contextIsGroup, const std::vector<TeamsMessage>& messages) {
+  return contextIsGroup || chat::countDistinctSenders(messages, {"Unknown"}) >= 3;
 }
 
 }  // namespace teams

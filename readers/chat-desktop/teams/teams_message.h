@@ -28,6 +28,10 @@ void PrintTo(const TeamsMessage& message, std::ostream* os);
 // are both equal (exact, case-sensitive). Time and date are not compared.
 bool isDuplicateTeamsMessage(const TeamsMessage& listed, const TeamsMessage& candidate);
 
+// The group flag of both Teams readers: the title's, else whether at least three distinct
+// senders other than "Unknown" wrote (two are not enough).
+bool isGroupConversation(bool contextIsGroup, const std::vector<TeamsMessage>& messages);
+
 // A list that keeps the first of each set of duplicates, in the order of
 // appending. Lookups are hashed so that a long conversation is collected in
 // linear time.

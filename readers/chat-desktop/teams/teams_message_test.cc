@@ -37,5 +37,27 @@ TEST(TeamsDuplicateRule, ListKeepsTheFirstInOrder) {
   EXPECT_EQ(list.take(), expected);
 }
 
+TEST(TeamsGroupFlag, TitleElseThreeDistinctSenders) {
+  struct Case {
+    bool contextIsGroup;
+    std::vector<const char*> senders;
+    bool expected;
+  };
+  const Case cases[] = {
+      {false, {"Alice", "Bob", "Unknown"}, false},
+      {false, {"Alice", "Bob", "Unknown", "Carol"}, true},
+      {false, {"Alice", "Alice", "Bob", "Bob"}, false},
+      {false, {"Alice", "alice", "Bob"}, true},
+      {false, {}, false},
+      {true, {}, true},
+      {true, {"Alice"}, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<TeamsMessage> messages;
+    for (const char* sender : c.senders) messages.push_back({sender, "text", "", ""});
+    EXPECT_EQ(isGroupConversation(c.contextIsGroup, messages), c.expected) << c.senders.size();
+  }
+}
+
 }  // namespace
 }  // namespace teams
