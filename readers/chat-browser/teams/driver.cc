@@ -1,8 +1,5 @@
 #include "readers/chat-browser/teams/driver.h"
 
-#include <cstdio>
-#include <set>
-
 #include "platform/accessibility.h"
 #include "readers/chat-browser/common/browser_table.h"
 #include "readers/chat-browser/common/command_line.h"
@@ -11,19 +8,15 @@
 #include "readers/chat-browser/teams/time_format.h"
 #include "readers/chat-desktop/common/app_window.h"
 #include "readers/chat-desktop/common/chat_result.h"
+#include "readers/chat-desktop/common/console.h"
 #include "readers/chat-desktop/common/readable_line.h"
 #include "shared/accessibility/output.h"
 
 namespace teams_browser {
 namespace {
 
-void printLine(const std::string& line) {
-  std::fputs(line.c_str(), stdout);
-  std::fputc('\n', stdout);
-}
-
 void printError(std::string error, std::string message) {
-  accessibility::printJSON(accessibility::ErrorOutput{std::move(error), std::move(message)}, accessibility::JsonForm::B);
+  chat::printError(std::move(error), std::move(message), accessibility::JsonForm::B);
 }
 
 }  // namespace
@@ -51,16 +44,7 @@ void printUsage() {
       "  teams-browser-reader edge --debug\n"
       "\n"
       "Note: Make sure browser has Microsoft Teams open with a chat visible.\n";
-  std::fwrite(usage.data(), 1, usage.size(), stdout);
-  std::fflush(stdout);
-}
-
-bool isGroupConversation(bool contextIsGroup, const std::vector<teams::TeamsMessage>& messages) {
-  if (contextIsGroup) return true;
-  std::set<std::string> senders;
-  for (const auto& m : messages) senders.insert(m.sender);
-  senders.erase("Unknown");
-  return senders.size() >= 3;
+  chat::printText(usage);
 }
 
 void extractTeamsMessages(std::string_view browserKey, bool debug) {
@@ -89,17 +73,12 @@ void extractTeamsMessages(std::string_view browserKey, bool debug) {
 
   const auto messages = findAllTeamsMessages(*window);
   const TeamsChatContext context = findTeamsChatContext(*window);
-  const bool isGroup = isGroupConversation(context.isGroup, messages);
+  const bool isGroup = teams::isGroupConversation(context.isGroup, messages);
 
   if (debug) {
-    printLine("=== DEBUG: Web Teams Extraction ===");
-    printLine("Browser: " + browser->displayName);
-    printLine("Chat: " + context.chatName);
-    printLine(std::string("Is Group/Channel: ") + (isGroup ? "true" : "false"));
-    printLine("Messages found: " + std::to_string(messages.size()));
-    printLine("=== END DEBUG ===");
-    printLine("");
-    std::fflush(stdout);
+    chat::printDebugBlock("Web Teams", {"Browser: " + browser->displayName, "Chat: " + context.chatName,
+                                        std::string("Is Group/Channel: ") + chat::boolText(isGroup),
+                                        "Messages found: " + std::to_string(messages.size())});
   }
 
   chat::ReadableExtractionResult result;

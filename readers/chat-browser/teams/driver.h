@@ -16,10 +16,6 @@ void printUsage();
 // ReadableExtractionResult or ErrorOutput.
 void extractTeamsMessages(std::string_view browserKey, bool debug = false);
 
-// The group flag: the title's, else whether at least three distinct senders other than
-// "Unknown" wrote.
-bool isGroupConversation(bool contextIsGroup, const std::vector<teams::TeamsMessage>& messages);
-
 // The program: arguments with the program path first; the exit status.
 int run(const std::vector<std::string>& args);
 

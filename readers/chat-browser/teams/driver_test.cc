@@ -14,27 +14,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-TEST(TeamsWebGroupFlag, TitleElseThreeDistinctSenders) {
-  struct Case {
-    bool contextIsGroup;
-    std::vector<const char*> senders;
-    bool expected;
-  };
-  const Case cases[] = {
-      {false, {"Alice", "Bob", "Unknown"}, false},
-      {false, {"Alice", "Bob", "Unknown", "Carol"}, true},
-      {false, {"Alice", "Alice", "Bob", "Bob"}, false},
-      {false, {"Alice", "alice", "Bob"}, true},
-      {false, {}, false},
-      {true, {}, true},
-  };
-  for (const Case& c : cases) {
-    std::vector<teams::TeamsMessage> messages;
-    for (const char* sender : c.senders) messages.push_back({sender, "text", "", ""});
-    EXPECT_EQ(isGroupConversation(c.contextIsGroup, messages), c.expected) << c.senders.size();
-  }
-}
-
 // The platform calls of one run: the trust check with the prompt, one request for the running
 // applications (the first exact bundle match wins), the enhanced-interface switch, the window,
 // the walk, and only then the window's title for the context.
