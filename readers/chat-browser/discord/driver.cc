@@ -1,6 +1,5 @@
 #include "readers/chat-browser/discord/driver.h"
 
-#include <cstdio>
 #include <string_view>
 
 #include "platform/accessibility.h"
@@ -10,6 +9,7 @@
 #include "readers/chat-browser/discord/title_context.h"
 #include "readers/chat-desktop/common/app_window.h"
 #include "readers/chat-desktop/common/chat_result.h"
+#include "readers/chat-desktop/common/console.h"
 #include "readers/chat-desktop/common/readable_line.h"
 #include "readers/chat-desktop/discord/message_pipeline.h"
 #include "shared/accessibility/output.h"
@@ -20,20 +20,13 @@ namespace {
 using accessibility::ErrorOutput;
 using accessibility::JsonForm;
 
-void fail(std::string error, std::string message) {
-  accessibility::printJSON(ErrorOutput{std::move(error), std::move(message)}, JsonForm::B);
-}
-
-void writeLines(std::string_view lines) {
-  std::fwrite(lines.data(), 1, lines.size(), stdout);
-  std::fflush(stdout);
-}
+void fail(std::string error, std::string message) { chat::printError(std::move(error), std::move(message), JsonForm::B); }
 
 }  // namespace
 
 void printUsage() {
   const std::string keys = browser::sortedBrowserKeys();
-  writeLines(
+  chat::printText(
       "Web Discord Message Extractor\n"
       "==============================\n"
       "Extracts messages from Discord web app in browser.\n"
@@ -87,10 +80,10 @@ void extractDiscordMessages(const std::string& browserKey, bool debug) {
   DiscordContext context = findDiscordContext(*window);
 
   if (debug) {
-    writeLines("=== DEBUG: Discord Web Extraction ===\nBrowser: " + browser->displayName +
-               "\nChannel: " + context.channelName + "\nServer: " + context.serverName +
-               "\nIs Group/Channel: " + (context.isGroup ? "true" : "false") +
-               "\nMessages found: " + std::to_string(messages.size()) + "\n=== END DEBUG ===\n\n");
+    chat::printDebugBlock("Discord Web", {"Browser: " + browser->displayName, "Channel: " + context.channelName,
+                                          "Server: " + context.serverName,
+                                          std::string("Is Group/Channel: ") + chat::boolText(context.isGroup),
+                                          "Messages found: " + std::to_string(messages.size())});
   }
 
   chat::ReadableExtractionResult result;

@@ -1,8 +1,6 @@
 #include "readers/chat-browser/slack/driver.h"
 
 #include <array>
-#include <cstdio>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "readers/chat-browser/slack/walkers.h"
 #include "readers/chat-desktop/common/app_window.h"
 #include "readers/chat-desktop/common/chat_result.h"
+#include "readers/chat-desktop/common/console.h"
 #include "readers/chat-desktop/common/readable_line.h"
 #include "readers/chat-desktop/slack/time_format.h"
 #include "shared/accessibility/output.h"
@@ -30,16 +29,9 @@ std::vector<std::string> args;
 std::string browserArg;
 bool debugMode = false;
 
-void printError(const std::string& error, const std::string& message) {
-  accessibility::printJSON(accessibility::ErrorOutput{error, message}, accessibility::JsonForm::A);
+void printError(std::string error, std::string message) {
+  chat::printError(std::move(error), std::move(message), accessibility::JsonForm::A);
 }
-
-void printLine(const std::string& line) {
-  std::fputs(line.c_str(), stdout);
-  std::fputc('\n', stdout);
-}
-
-const char* flag(bool value) { return value ? "true" : "false"; }
 
 }  // namespace
 
@@ -68,16 +60,11 @@ void printUsage() {
       "  - chatName: Name of the channel/DM with workspace\n"
       "  - content: Array of messages in readable format\n"
       "Note: Make sure the browser has Slack open and focused with a chat visible.\n";
-  std::fputs(usage.c_str(), stdout);
-  std::fflush(stdout);
+  chat::printText(usage);
 }
 
 bool decideIsGroup(bool contextIsGroup, const std::vector<SlackMessage>& messages) {
-  if (contextIsGroup) return true;
-  std::set<std::string> senders;
-  for (const SlackMessage& m : messages) senders.insert(m.sender);
-  senders.erase("Unknown");
-  return senders.size() >= 3;
+  return contextIsGroup || chat::countDistinctSenders(messages, {"Unknown"}) >= 3;
 }
 
 void extractSlackMessages(std::string_view browserKey, bool debug) {
@@ -122,16 +109,11 @@ void extractSlackMessages(std::string_view browserKey, bool debug) {
   if (!context.workspaceName.empty()) chatName += " - " + context.workspaceName;
 
   if (debug) {
-    printLine("=== DEBUG: Slack Extraction ===");
-    printLine("Browser: " + browser->displayName);
-    printLine("URL: " + url);
-    printLine("Channel: " + context.channelName);
-    printLine("Workspace: " + context.workspaceName);
-    printLine(std::string("Is Group/Channel: ") + flag(context.isGroup));
-    printLine(std::string("Is Thread: ") + flag(isThread));
-    printLine("Messages found: " + std::to_string(messages.size()));
-    printLine("=== END DEBUG ===\n");
-    std::fflush(stdout);
+    chat::printDebugBlock("Slack", {"Browser: " + browser->displayName, "URL: " + url,
+                                    "Channel: " + context.channelName, "Workspace: " + context.workspaceName,
+                                    std::string("Is Group/Channel: ") + chat::boolText(context.isGroup),
+                                    std::string("Is Thread: ") + chat::boolText(isThread),
+                                    "Messages found: " + std::to_string(messages.size())});
   }
 
   const bool isGroup = decideIsGroup(context.isGroup, messages);

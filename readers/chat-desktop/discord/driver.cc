@@ -1,17 +1,16 @@
 #include "readers/chat-desktop/discord/driver.h"
 
-#include <cstdio>
 #include <string_view>
 
 #include "platform/accessibility.h"
 #include "readers/chat-desktop/common/app_window.h"
 #include "readers/chat-desktop/common/chat_result.h"
+#include "readers/chat-desktop/common/console.h"
 #include "readers/chat-desktop/common/readable_line.h"
 #include "readers/chat-desktop/discord/message_pipeline.h"
 #include "readers/chat-desktop/discord/time_format.h"
 #include "readers/chat-desktop/discord/title_context.h"
 #include "shared/accessibility/output.h"
-#include "shared/text/text.h"
 
 namespace discord::desktop {
 namespace {
@@ -19,19 +18,12 @@ namespace {
 using accessibility::ErrorOutput;
 using accessibility::JsonForm;
 
-void fail(std::string error, std::string message) {
-  accessibility::printJSON(ErrorOutput{std::move(error), std::move(message)}, JsonForm::B);
-}
-
-void writeLines(std::string_view lines) {
-  std::fwrite(lines.data(), 1, lines.size(), stdout);
-  std::fflush(stdout);
-}
+void fail(std::string error, std::string message) { chat::printError(std::move(error), std::move(message), JsonForm::B); }
 
 }  // namespace
 
 void printUsage() {
-  writeLines(
+  chat::printText(
       "discord-desktop-reader: native Discord desktop message reader\n"
       "=================================\n"
       "Extracts messages from the native Discord desktop app.\n"
@@ -72,10 +64,10 @@ void extractDiscordMessages(bool debug) {
   DiscordContext context = findDiscordContext(*window);
 
   if (debug) {
-    writeLines("=== DEBUG: Native Discord Extraction ===\nApp: " + discordAppName + "\nChannel: " +
-               context.channelName + "\nServer: " + context.serverName +
-               "\nIs Group/Channel: " + (context.isGroup ? "true" : "false") +
-               "\nMessages found: " + std::to_string(messages.size()) + "\n=== END DEBUG ===\n\n");
+    chat::printDebugBlock("Native Discord", {"App: " + discordAppName, "Channel: " + context.channelName,
+                                             "Server: " + context.serverName,
+                                             std::string("Is Group/Channel: ") + chat::boolText(context.isGroup),
+                                             "Messages found: " + std::to_string(messages.size())});
   }
 
   chat::ReadableExtractionResult result;
@@ -90,17 +82,13 @@ void extractDiscordMessages(bool debug) {
 }
 
 int run(const std::vector<std::string>& args) {
-  bool debugMode = false;
   maxDepth = 100;
-  if (args.size() >= 2) {
-    std::string option = text::lowercased(args[1]);
-    if (option == "--help" || option == "-h") {
-      printUsage();
-      return 0;
-    }
-    debugMode = option == "--debug" || option == "-d";
+  const chat::DesktopOptions options = chat::parseDesktopOptions(args);
+  if (options.help) {
+    printUsage();
+    return 0;
   }
-  extractDiscordMessages(debugMode);
+  extractDiscordMessages(options.debug);
   return 0;
 }
 

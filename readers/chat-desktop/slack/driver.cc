@@ -1,19 +1,17 @@
 #include "readers/chat-desktop/slack/driver.h"
 
-#include <cstdio>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/accessibility.h"
 #include "readers/chat-desktop/common/app_window.h"
 #include "readers/chat-desktop/common/chat_result.h"
+#include "readers/chat-desktop/common/console.h"
 #include "readers/chat-desktop/common/readable_line.h"
 #include "readers/chat-desktop/slack/native_parser.h"
 #include "readers/chat-desktop/slack/slack_message.h"
 #include "readers/chat-desktop/slack/time_format.h"
 #include "shared/accessibility/output.h"
-#include "shared/text/text.h"
 
 namespace slack_desktop {
 namespace {
@@ -22,20 +20,13 @@ std::vector<std::string> args;
 bool debugMode = false;
 
 void printError(const char* error, const char* message) {
-  accessibility::printJSON(accessibility::ErrorOutput{error, message}, accessibility::JsonForm::B);
+  chat::printError(error, message, accessibility::JsonForm::B);
 }
-
-void printLine(const std::string& line) {
-  std::fputs(line.c_str(), stdout);
-  std::fputc('\n', stdout);
-}
-
-const char* flag(bool value) { return value ? "true" : "false"; }
 
 }  // namespace
 
 void printUsage() {
-  std::fputs(
+  chat::printText(
       "Native Slack Desktop Message Reader\n"
       "===============================\n"
       "Extracts messages from the native Slack desktop app.\n"
@@ -49,9 +40,7 @@ void printUsage() {
       "  - chatName: Name of the channel/DM with workspace\n"
       "  - content: Array of messages in readable format\n"
       "\n"
-      "Note: Make sure Slack desktop app is open with a chat visible.\n",
-      stdout);
-  std::fflush(stdout);
+      "Note: Make sure Slack desktop app is open with a chat visible.\n");
 }
 
 void extractNativeSlackContent(bool debug) {
@@ -78,24 +67,14 @@ void extractNativeSlackContent(bool debug) {
   parser.parse(*window);
 
   if (debug) {
-    printLine("=== DEBUG: Native Slack Extraction ===");
-    printLine("Channel: " + parser.channelName);
-    printLine("Workspace: " + parser.workspaceName);
-    printLine(std::string("Is Group/Channel: ") + flag(parser.isGroup));
-    printLine(std::string("Is Thread: ") + flag(parser.isThread));
-    printLine("Messages found: " + std::to_string(parser.messages.size()));
-    printLine("=== END DEBUG ===\n");
-    std::fflush(stdout);
+    chat::printDebugBlock("Native Slack", {"Channel: " + parser.channelName, "Workspace: " + parser.workspaceName,
+                                           std::string("Is Group/Channel: ") + chat::boolText(parser.isGroup),
+                                           std::string("Is Thread: ") + chat::boolText(parser.isThread),
+                                           "Messages found: " + std::to_string(parser.messages.size())});
   }
 
-  bool isGroup = parser.isGroup;
-  if (!isGroup) {
-    // Three or more named people make a group even when the title did not say so.
-    std::set<std::string> senders;
-    for (const SlackMessage& m : parser.messages) senders.insert(m.sender);
-    senders.erase("Unknown");
-    isGroup = senders.size() >= 3;
-  }
+  // Three or more named people make a group even when the title did not say so.
+  const bool isGroup = parser.isGroup || chat::countDistinctSenders(parser.messages, {"Unknown"}) >= 3;
 
   std::vector<std::string> content;
   content.reserve(parser.messages.size());
@@ -114,15 +93,12 @@ int runSlackDesktopReader(int argc, const char* const argv[]) {
   maxDepth = 100;
   slackBundleId = "com.tinyspeck.slackmacgap";
   args.assign(argv, argv + argc);
-  debugMode = false;
-  if (args.size() >= 2) {
-    const std::string option = text::lowercased(args[1]);
-    if (option == "--help" || option == "-h") {
-      printUsage();
-      return 0;
-    }
-    if (option == "--debug" || option == "-d") debugMode = true;
+  const chat::DesktopOptions options = chat::parseDesktopOptions(args);
+  if (options.help) {
+    printUsage();
+    return 0;
   }
+  debugMode = options.debug;
   extractNativeSlackContent(debugMode);
   return 0;
 }

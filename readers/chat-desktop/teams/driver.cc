@@ -9,7 +9,6 @@
 #include "readers/chat-desktop/teams/desktop_walk.h"
 #include "readers/chat-desktop/teams/time_format.h"
 #include "shared/accessibility/output.h"
-#include "shared/text/text.h"
 
 namespace teams_desktop {
 namespace {

@@ -1,10 +1,8 @@
 #include "readers/chat-desktop/whatsapp/driver.h"
 
-#include <cstdio>
-#include <set>
-
 #include "platform/accessibility.h"
 #include "readers/chat-desktop/common/app_window.h"
+#include "readers/chat-desktop/common/console.h"
 #include "readers/chat-desktop/common/readable_line.h"
 #include "readers/chat-desktop/whatsapp/time_format.h"
 #include "readers/chat-desktop/whatsapp/walkers.h"
@@ -35,11 +33,7 @@ constexpr const char* kUsage =
     "\n"
     "Note: Make sure WhatsApp is open with a chat visible.";
 
-void printLine(const std::string& line) {
-  std::fputs(line.c_str(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
+void printLine(const std::string& line) { chat::printText(line + "\n"); }
 
 enum class WindowFailure { notTrusted, notRunning, noWindow };
 
@@ -94,11 +88,7 @@ std::string renderMessageLine(const Message& message) {
 }
 
 bool decideIsGroup(const std::vector<Message>& messages, bool isGroupChat) {
-  if (isGroupChat) return true;
-  std::set<std::string> senders;
-  for (const Message& m : messages)
-    if (m.sender != "You" && m.sender != "Unknown") senders.insert(m.sender);
-  return senders.size() > 1;
+  return isGroupChat || chat::countDistinctSenders(messages, {"You", "Unknown"}) > 1;
 }
 
 chat::ReadableExtractionResult readConversation(accessibility::AXUIElementRef window) {
