@@ -21,7 +21,7 @@ TEST(OutputTest, ErrorOutputPrintsFourLines) {
 }
 
 TEST(OutputTest, FormsDifferOnlyInTheSlash) {
-  json::Value v = {{"url", "https://x.test/a"}, {"list", json::Value::array()}, {"flag", false}};
+  json::Value v = json::Value::object({{"url", "https://x.test/a"}, {"list", json::Value::array()}, {"flag", false}});
   EXPECT_EQ(printed(v, JsonForm::A),
             "{\n  \"flag\" : false,\n  \"list\" : [],\n  \"url\" : \"https://x.test/a\"\n}\n");
   EXPECT_EQ(printed(v, JsonForm::B),
@@ -29,7 +29,7 @@ TEST(OutputTest, FormsDifferOnlyInTheSlash) {
 }
 
 TEST(OutputTest, UnencodableRecordPrintsNothing) {
-  EXPECT_EQ(printed(json::Value{{"v", std::numeric_limits<double>::quiet_NaN()}}, JsonForm::B), "");
+  EXPECT_EQ(printed(json::Value::object({{"v", std::numeric_limits<double>::quiet_NaN()}}), JsonForm::B), "");
 }
 
 TEST(OutputTest, CleanText) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace json {
@@ -47,76 +48,93 @@ struct Writer {
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
   }
 
-  bool number(const Value& v) {
+  bool integer(std::int64_t i) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, i);
+    out.append(buf, r.ptr);
+    return true;
+  }
+
+  bool number(double d) {
+    if (!std::isfinite(d)) return false;
     char buf[64];
-    std::to_chars_result r{};
-    if (v.is_number_integer() && !v.is_number_unsigned()) {
-      r = std::to_chars(buf, buf + sizeof buf, v.get<std::int64_t>());
-    } else if (v.is_number_unsigned()) {
-      r = std::to_chars(buf, buf + sizeof buf, v.get<std::uint64_t>());
-    } else {
-      double d = v.get<double>();
-      if (!std::isfinite(d)) return false;
-      r = std::to_chars(buf, buf + sizeof buf, d);
-    }
+    auto r = std::to_chars(buf, buf + sizeof buf, d);
     out.append(buf, r.ptr);
     return true;
   }
 
   bool value(const Value& v, int depth) {
-    switch (v.type()) {
-      case Value::value_t::null: out += "null"; return true;
-      case Value::value_t::boolean: out += v.get<bool>() ? "true" : "false"; return true;
-      case Value::value_t::string: string(v.get_ref<const std::string&>()); return true;
-      case Value::value_t::number_integer:
-      case Value::value_t::number_unsigned:
-      case Value::value_t::number_float: return number(v);
-      case Value::value_t::array: {
-        if (v.empty()) {
-          out += "[]";
-          return true;
-        }
-        out += '[';
-        bool first = true;
-        for (const Value& member : v) {
-          if (!first) out += ',';
-          first = false;
-          newline(depth + 1);
-          if (!value(member, depth + 1)) return false;
-        }
-        newline(depth);
-        out += ']';
-        return true;
-      }
-      case Value::value_t::object: {
-        if (v.empty()) {
-          out += "{}";
-          return true;
-        }
-        std::vector<const std::pair<const std::string, Value>*> members;
-        for (const auto& m : v.get_ref<const Value::object_t&>()) members.push_back(&m);
-        if (keys == Keys::sorted)
-          std::stable_sort(members.begin(), members.end(), [](auto* a, auto* b) { return a->first < b->first; });
-        out += '{';
-        bool first = true;
-        for (const auto* m : members) {
-          if (!first) out += ',';
-          first = false;
-          newline(depth + 1);
-          string(m->first);
-          out += pretty ? " : " : ":";
-          if (!value(m->second, depth + 1)) return false;
-        }
-        newline(depth);
-        out += '}';
-        return true;
-      }
-      default: return false;  // binary and discarded values have no JSON text
+    if (v.isNull()) {
+      out += "null";
+      return true;
     }
+    if (const bool* b = v.asBool()) {
+      out += *b ? "true" : "false";
+      return true;
+    }
+    if (const std::int64_t* i = v.asInteger()) return integer(*i);
+    if (const double* d = v.asNumber()) return number(*d);
+    if (const std::string* s = v.asString()) {
+      string(*s);
+      return true;
+    }
+    if (const Value::Array* a = v.asArray()) {
+      if (a->empty()) {
+        out += "[]";
+        return true;
+      }
+      out += '[';
+      bool first = true;
+      for (const Value& member : *a) {
+        if (!first) out += ',';
+        first = false;
+        newline(depth + 1);
+        if (!value(member, depth + 1)) return false;
+      }
+      newline(depth);
+      out += ']';
+      return true;
+    }
+    const Value::Object& o = *v.asObject();
+    if (o.empty()) {
+      out += "{}";
+      return true;
+    }
+    std::vector<const Value::Member*> members;
+    members.reserve(o.size());
+    for (const Value::Member& m : o) members.push_back(&m);
+    if (keys == Keys::sorted)
+      std::stable_sort(members.begin(), members.end(), [](auto* a, auto* b) { return a->first < b->first; });
+    out += '{';
+    bool first = true;
+    for (const Value::Member* m : members) {
+      if (!first) out += ',';
+      first = false;
+      newline(depth + 1);
+      string(m->first);
+      out += pretty ? " : " : ":";
+      if (!value(m->second, depth + 1)) return false;
+    }
+    newline(depth);
+    out += '}';
+    return true;
   }
 };
 
 }  // namespace
+
+Value& Value::operator[](std::string_view key) {
+  if (isNull()) v_ = Object{};
+  Object& members = std::get<Object>(v_);
+  for (Member& m : members)
+    if (m.first == key) return m.second;
+  return members.emplace_back(std::string(key), Value()).second;
+}
+
+void Value::push_back(Value member) {
+  if (isNull()) v_ = Array{};
+  std::get<Array>(v_).push_back(std::move(member));
+}
 
 std::optional<std::string> writePretty(const Value& value, Keys keys, Slash slash) {
   Writer w{{}, true, keys, slash};

@@ -1,15 +1,12 @@
-// JSON writers with the platform encoders' layouts. Documents are built as ordered values
-// (members keep insertion order); the pretty writer can sort keys on the way out.
+// JSON writers with the platform encoders' layouts.
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "shared/json/value.h"
 
 namespace json {
-
-using Value = nlohmann::ordered_json;
 
 enum class Keys { sorted, insertionOrder };
 enum class Slash { escaped, plain };

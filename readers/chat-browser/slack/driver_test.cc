@@ -2,10 +2,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/testing.h"
 #include "readers/chat-browser/slack/test_world.h"
-#include "shared/json/writer.h"
 
 namespace slack_browser {
 namespace {
@@ -22,7 +22,7 @@ std::string run(const std::string& world, bool debug = false) {
   return ::testing::internal::GetCapturedStdout();
 }
 
-json::Value runJson(const std::string& window) { return json::Value::parse(run(chromeWithWindow(window))); }
+nlohmann::json runJson(const std::string& window) { return nlohmann::json::parse(run(chromeWithWindow(window))); }
 
 std::string message(const std::string& sender, const std::string& stamp, const std::string& text) {
   std::string children;
@@ -41,7 +41,7 @@ std::string window(const std::string& title, const std::string& children) {
 }
 
 TEST(SlackBrowserDriverTest, ConversationBecomesReadableLines) {
-  const json::Value result = runJson(window(
+  const nlohmann::json result = runJson(window(
       "design (Channel) - Team - Slack",
       message("Alice", "Today at 3:45 PM", ",,hi,") + "," + message("", "", "follow-up") + "," +
           message("Bob", "Monday at 9:00 AM", "\\n,kept,") + "," + message("", "10:15 AM", "later")));
@@ -57,7 +57,7 @@ TEST(SlackBrowserDriverTest, OpenThreadPanelIsReadAlone) {
   const std::string panel =
       R"({"AXRoleDescription": "web dialog", "AXDescription": "Thread in design", "AXChildren": [)" +
       message("Cleo", "Today at 4:00 PM", "first reply") + "," + message("", "", "second reply") + "]}";
-  const json::Value result =
+  const nlohmann::json result =
       runJson(window("design (Channel) - Team - Slack", message("Alice", "Today at 3:45 PM", "root") + "," + panel));
   EXPECT_EQ(result["chatName"], "Thread in design - Team");
   EXPECT_EQ(result["isThread"], true);
