@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench/reader_bench.h"
 #include "platform/testing.h"
 #include "readers/chat-browser/discord/time_format.h"
 #include "readers/chat-browser/discord/title_context.h"
@@ -62,20 +63,10 @@ void BM_ReadBrowserConversation(benchmark::State& state) {
   platform::testing::ScopedWorld world(generateConversation(count));
   auto window = world.element("window");
 
-  std::size_t reads = 0;
-  {
-    platform::testing::JournalCapture journal;
-    readConversation(window);
-    for (const std::string& line : journal.lines())
-      if (line.find(R"("op":"read")") != std::string::npos) ++reads;
-  }
+  const std::size_t reads = bench::countAttributeReads([&] { readConversation(window); });
   for (auto _ : state) benchmark::DoNotOptimize(readConversation(window));
 
-  const double elements = static_cast<double>(world.world().elementCount());
-  state.counters["messages"] = count;
-  state.counters["elements"] = elements;
-  state.counters["reads_per_element"] = static_cast<double>(reads) / elements;
-  state.SetComplexityN(count);
+  bench::reportReadCost(state, world.world(), reads, count);
 }
 BENCHMARK(BM_ReadBrowserConversation)
     ->Arg(1'000)

@@ -2,9 +2,11 @@
 // Reports run time and, from the journal, attribute reads per element; both grow linearly.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
+#include "bench/reader_bench.h"
 #include "platform/accessibility.h"
 #include "platform/desktop.h"
 #include "platform/testing.h"
@@ -19,33 +21,29 @@ const char* const kSenders[] = {"Priya Sharma", "Daniel Okafor", "Mei Lin", "Tom
 // A channel of `count` messages in a browser window: page chrome around the message list, a date
 // heading every 200 messages, a heading "<title> by <sender>" every 50, and each message an
 // element with its description, a text child and an options button.
-std::string generateWorld(int count, int& elements) {
+std::string generateWorld(int count) {
   std::string out = R"({"now": "2025-01-15T10:30:00.000Z", "timeZone": "Asia/Kolkata",
     "applications": [{"pid": 1, "bundleIdentifier": "com.microsoft.edgemac", "element": {"AXWindows": [
     {"AXRole": "AXWindow", "AXTitle": "General (Channel) | Release Planning | Microsoft Teams - Microsoft Edge",
      "AXChildren": [
       {"AXRole": "AXToolbar", "AXChildren": [{"AXRole": "AXTextField", "AXValue": "teams.microsoft.com/v2/"}]},
       {"AXRole": "AXWebArea", "AXChildren": [{"AXRole": "AXList", "AXChildren": [)";
-  elements = 5;
   for (int i = 0; i < count; ++i) {
     if (i) out += ',';
     if (i % 200 == 0) {
       out += R"({"AXRole": "AXHeading", "AXTitle": ")" + std::to_string(1 + i / 200 % 28) + R"( January 2025 09:00"},)";
-      ++elements;
     }
     const std::string text = "Update number " + std::to_string(i) + " is ready for review";
     const char* sender = kSenders[i % 4];
     if (i % 50 == 25) {
       out += R"({"AXRole": "AXHeading", "AXTitle": ")" + text + " by " + sender + R"(", "AXChildren": [
                {"AXRole": "AXStaticText", "AXValue": ")" + text + R"("}]})";
-      elements += 2;
       continue;
     }
     out += R"({"AXRole": "AXGroup", "AXDescription": ")" + text + " " + sender + " Today at " +
            std::to_string(9 + i % 12) + ":" + std::to_string(10 + i % 50) + R"(.", "AXChildren": [
              {"AXRole": "AXStaticText", "AXValue": ")" + text + R"("},
              {"AXRole": "AXButton", "AXDescription": "More message options"}]})";
-    elements += 3;
   }
   out += "]}]}]}]}}]}";
   return out;
@@ -61,27 +59,17 @@ std::size_t readAndRender(platform::ElementRef window) {
 }
 
 void BM_TeamsBrowserConversation(benchmark::State& state) {
-  int elements = 0;
-  platform::testing::ScopedWorld world(generateWorld(static_cast<int>(state.range(0)), elements));
+  platform::testing::ScopedWorld world(generateWorld(static_cast<int>(state.range(0))));
   auto application = platform::ax::createApplication(1);
   std::optional<platform::Value> windows;
   platform::ax::copyAttributeValue(application, "AXWindows", windows);
   const platform::ElementRef window = *windows->array()->front().element();
 
-  std::size_t reads = 0;
   std::size_t found = 0;
-  {
-    platform::testing::JournalCapture journal;
-    found = readAndRender(window);
-    for (const auto& line : journal.lines())
-      if (line.find(R"("op":"read")") != std::string::npos) ++reads;
-  }
+  const std::size_t reads = bench::countAttributeReads([&] { found = readAndRender(window); });
   for (auto _ : state) benchmark::DoNotOptimize(readAndRender(window));
 
-  state.counters["messages"] = static_cast<double>(found);
-  state.counters["elements"] = static_cast<double>(elements);
-  state.counters["reads_per_element"] = static_cast<double>(reads) / elements;
-  state.SetComplexityN(elements);
+  bench::reportReadCost(state, world.world(), reads, static_cast<std::int64_t>(found));
 }
 BENCHMARK(BM_TeamsBrowserConversation)->Arg(1'000)->Arg(5'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 

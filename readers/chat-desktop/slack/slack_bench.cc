@@ -2,8 +2,10 @@
 // The walks must stay linear in the number of elements.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 
+#include "bench/reader_bench.h"
 #include "platform/accessibility.h"
 #include "platform/desktop.h"
 #include "platform/testing.h"
@@ -54,22 +56,12 @@ std::size_t readAll(accessibility::AXUIElementRef window) {
 void BM_ReadChannel(benchmark::State& state) {
   platform::testing::ScopedWorld world(generateChannel(static_cast<int>(state.range(0))));
   auto window = world.element("w");
-  const auto elements = static_cast<double>(world.world().elementCount());
 
-  std::size_t reads = 0;
   std::size_t messages = 0;
-  {
-    platform::testing::JournalCapture journal;
-    messages = readAll(window);
-    for (const std::string& line : journal.lines())
-      if (line.starts_with(R"({"op":"read")")) ++reads;
-  }
+  const std::size_t reads = bench::countAttributeReads([&] { messages = readAll(window); });
   for (auto _ : state) benchmark::DoNotOptimize(readAll(window));
 
-  state.counters["elements"] = elements;
-  state.counters["messages"] = static_cast<double>(messages);
-  state.counters["reads_per_element"] = static_cast<double>(reads) / elements;
-  state.SetComplexityN(state.range(0));
+  bench::reportReadCost(state, world.world(), reads, static_cast<std::int64_t>(messages));
 }
 BENCHMARK(BM_ReadChannel)->Arg(1'000)->Arg(5'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 

@@ -3,9 +3,11 @@
 // reads per element; both grow linearly.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
+#include "bench/reader_bench.h"
 #include "platform/accessibility.h"
 #include "platform/desktop.h"
 #include "platform/testing.h"
@@ -20,19 +22,17 @@ const char* const kSenders[] = {"Priya Sharma", "Daniel Okafor", "Mei Lin", "Tom
 // A channel of `count` messages: a date heading every 200 messages, a heading
 // "<title> by <author>" every 50, and each message an element with its
 // description, a text child and an options button.
-std::string generateWorld(int count, int& elements) {
+std::string generateWorld(int count) {
   std::string out =
       R"({"now": "2025-01-15T10:30:00.000Z", "timeZone": "Asia/Kolkata",
     "applications": [{"pid": 1, "bundleIdentifier": "com.microsoft.teams2", "element": {"AXWindows": [
     {"AXRole": "AXWindow", "AXTitle": "General | Release Planning | Microsoft Teams", "AXChildren": [
     {"AXRole": "AXGroup", "AXChildren": [{"AXRole": "AXList", "AXChildren": [)";
-  elements = 3;
   for (int i = 0; i < count; ++i) {
     if (i) out += ',';
     if (i % 200 == 0) {
       out +=
           R"({"AXRole": "AXHeading", "AXTitle": ")" + std::to_string(1 + i / 200 % 28) + R"( January 2025 9:00 AM"},)";
-      ++elements;
     }
     const std::string text = "Update number " + std::to_string(i) + " is ready for review";
     const char* sender = kSenders[i % 4];
@@ -40,7 +40,6 @@ std::string generateWorld(int count, int& elements) {
       out += R"({"AXRole": "AXHeading", "AXTitle": ")" + text + " by " + sender + R"(", "AXChildren": [
                {"AXRole": "AXStaticText", "AXDescription": ")" +
              std::string(sender) + R"( Today at 9:15 AM"}]})";
-      elements += 2;
       continue;
     }
     out += R"({"AXRole": "AXGroup", "AXDescription": ")" + text + " " + sender + R"( Today at 9:)" +
@@ -49,7 +48,6 @@ std::string generateWorld(int count, int& elements) {
              {"AXRole": "AXStaticText", "AXValue": ")" +
            text + R"("},
              {"AXRole": "AXButton", "AXDescription": "More message options"}]})";
-    elements += 3;
   }
   out += "]}]}]}]}}]}";
   return out;
@@ -65,27 +63,17 @@ std::size_t readAndRender(platform::ElementRef window) {
 }
 
 void BM_TeamsConversation(benchmark::State& state) {
-  int elements = 0;
-  platform::testing::ScopedWorld world(generateWorld(static_cast<int>(state.range(0)), elements));
+  platform::testing::ScopedWorld world(generateWorld(static_cast<int>(state.range(0))));
   auto application = platform::ax::createApplication(1);
   std::optional<platform::Value> windows;
   platform::ax::copyAttributeValue(application, "AXWindows", windows);
   const platform::ElementRef root = *windows->array()->front().element();
 
-  std::size_t reads = 0;
   std::size_t found = 0;
-  {
-    platform::testing::JournalCapture journal;
-    found = readAndRender(root);
-    for (const auto& line : journal.lines())
-      if (line.find(R"("op":"read")") != std::string::npos) ++reads;
-  }
+  const std::size_t reads = bench::countAttributeReads([&] { found = readAndRender(root); });
   for (auto _ : state) benchmark::DoNotOptimize(readAndRender(root));
 
-  state.counters["messages"] = static_cast<double>(found);
-  state.counters["elements"] = static_cast<double>(elements);
-  state.counters["reads_per_element"] = static_cast<double>(reads) / elements;
-  state.SetComplexityN(elements);
+  bench::reportReadCost(state, world.world(), reads, static_cast<std::int64_t>(found));
 }
 BENCHMARK(BM_TeamsConversation)
     ->Arg(1'000)

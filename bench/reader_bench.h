@@ -1,0 +1,68 @@
+// What the readers' benchmarks share: the cost of a run in attribute reads, counted from the
+// journal, and reporting it per element of the world.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "platform/testing.h"
+
+namespace bench {
+
+// Attribute reads made by one call of `run`.
+template <typename Run>
+std::size_t countAttributeReads(Run&& run) {
+  platform::testing::JournalCapture journal;
+  std::forward<Run>(run)();
+  std::size_t reads = 0;
+  for (const std::string& line : journal.lines())
+    if (line.find(R"("op":"read")") != std::string::npos) ++reads;
+  return reads;
+}
+
+// Counters: messages, elements of the world, and reads per element.
+inline void reportReadCost(benchmark::State& state, const platform::World& world, std::size_t reads,
+                           std::int64_t messages) {
+  const double elements = static_cast<double>(world.elementCount());
+  state.counters["messages"] = static_cast<double>(messages);
+  state.counters["elements"] = elements;
+  state.counters["reads_per_element"] = static_cast<double>(reads) / elements;
+  state.SetComplexityN(messages);
+}
+
+// Sends standard output to /dev/null for the life of the object, for benchmarks that run a
+// driver which prints its document.
+class QuietStdout {
+ public:
+  QuietStdout() {
+    std::fflush(stdout);
+    saved_ = dup(STDOUT_FILENO);
+    int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      dup2(null, STDOUT_FILENO);
+      close(null);
+    }
+  }
+  ~QuietStdout() {
+    std::fflush(stdout);
+    if (saved_ >= 0) {
+      dup2(saved_, STDOUT_FILENO);
+      close(saved_);
+    }
+  }
+  QuietStdout(const QuietStdout&) = delete;
+  QuietStdout& operator=(const QuietStdout&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+}  // namespace bench
