@@ -8,9 +8,12 @@ DiscordContext findDiscordContext(accessibility::AXUIElementRef window) {
   auto title = accessibility::getTitle(window);
   if (!title || !text::contains(*title, "Discord")) return {"Unknown Channel", "Unknown Server", true};
 
-  std::string_view working = *title;
+  // The ending and the "@" are matched as whole characters, so a cut never takes a character
+  // that only began with the matched text.
+  std::string working = *title;
   constexpr std::string_view kSuffix = " - Discord";
-  if (text::endsWith(working, kSuffix)) working.remove_suffix(kSuffix.size());
+  if (text::hasSuffixCanonical(working, kSuffix))
+    working = text::dropLastCharacters(working, text::characterCount(kSuffix));
 
   // "channel | server"
   if (text::contains(working, " | ")) {
@@ -19,7 +22,7 @@ DiscordContext findDiscordContext(accessibility::AXUIElementRef window) {
   }
 
   std::string name = text::trimBlanks(working);
-  if (text::startsWith(name, "@")) return {text::dropFirstCharacters(name, 1), "Direct Message", false};
+  if (text::hasPrefixCanonical(name, "@")) return {text::dropFirstCharacters(name, 1), "Direct Message", false};
   if (text::contains(name, ",")) return {name, "Group DM", true};
   return {name, "Direct Message", false};
 }

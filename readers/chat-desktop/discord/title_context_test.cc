@@ -33,6 +33,10 @@ TEST(DiscordTitleContextTest, FromWindowTitle) {
       {R"("   - Discord")", {"", "Direct Message", false}},
       {R"("\u00A0@bo\t - Discord")", {"bo", "Direct Message", false}},
       {R"("x\n - Discord")", {"x\n", "Direct Message", false}},  // line breaks are not trimmed
+      // Whole characters: an "@" carrying an accent is no "@", and a character that joins onto
+      // the space before " - Discord" leaves the title without that ending.
+      {R"("@\u0301ann - Discord")", {"@\u0301ann", "Direct Message", false}},
+      {R"("news\u0600 - Discord")", {"news\u0600 - Discord", "Direct Message", false}},
   };
   for (const Case& c : cases) {
     std::string window = R"({"$id": "w")";

@@ -67,6 +67,23 @@ TEST(TeamsMessageWalk, RunningDateAndHeadingChildren) {
   EXPECT_THAT(readsOf(lines, "tm-after-date"), ::testing::IsEmpty());
 }
 
+// Only children whose description holds " at ", " December " or " January " are
+// asked for a date: a November stamp is passed over even though it would parse,
+// a December one is taken, and a failing " at " child does not stop the search.
+TEST(TeamsMessageWalk, HeadingChildDateFilter) {
+  platform::testing::ScopedWorld world(app(R"({"$id": "tm-w", "AXChildren": [
+    {"AXRole": "AXHeading", "AXTitle": "Holiday rota by Alice", "AXChildren": [
+      {"AXDescription": "Due 21 November 2024 9:00 AM"},
+      {"AXDescription": "Leaving at noon"},
+      {"AXDescription": "Posted 20 December 2024 5:00 PM"},
+      {"AXDescription": "Alice Today at 8:00 AM"}]},
+    {"AXRole": "AXHeading", "AXTitle": "Gifts by Bob", "AXChildren": [
+      {"AXDescription": "Carol Diaz 22 November 2024 10:00 AM"}]}]})"));
+  EXPECT_THAT(findAllTeamsMessages(world.element("tm-w")),
+              ElementsAre(TeamsMessage{"Alice", "Holiday rota", "5:00 PM", "20 December"},
+                          TeamsMessage{"Bob", "Gifts", "5:00 PM", "20 December"}));
+}
+
 // A heading message without a dated child is listed as parsed and its children
 // are walked; repeats of text and sender are dropped wherever they occur, the
 // first one stays.
