@@ -130,9 +130,11 @@ std::optional<std::string> findTimestamp(AXUIElementRef element, int depth) {
 std::optional<std::string> findSender(AXUIElementRef element, int depth) {
   if (depth >= maxDepth) return std::nullopt;
   if (accessibility::getRole(element) == "AXButton") {
-    // Labels count as whole words only, so names such as "Pinky" or "Sharon" stay senders.
+    // Labels count as whole words written as the page writes them, so names such as "Pinky" or
+    // "Sharon" stay senders.
     if (auto title = accessibility::getTitle(element);
-        title && !title->empty() && !slack::containsAnyLabelWord(*title, kSenderRejectionLabels))
+        title && !title->empty() &&
+        !slack::containsAnyLabelWord(*title, kSenderRejectionLabels, slack::LabelCase::exact))
       return title;
   }
   if (auto children = accessibility::getChildren(element))

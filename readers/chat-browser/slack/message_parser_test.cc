@@ -51,8 +51,9 @@ TEST(SlackBrowserParseMessageTest, SenderTextDateAndTime) {
       // A rejected button's title is still text; only exact skip-set entries are dropped.
       {"label words reject buttons, longer names stay", button("Pin message") + "," + button("Pinky Shareef"),
        "Pinky Shareef", "Pin message", "", ""},
-      {"labels in any letter case", button("reply in thread") + "," + button("More actions") + "," + button("Sam"),
-       "Sam", "reply in thread", "", ""},
+      // Labels are words with their own capitals: a lower-case "reply in thread" is a title like any other.
+      {"labels in their own letter case", button("reply in thread") + "," + button("More actions") + "," + button("Sam"),
+       "reply in thread", "Sam", "", ""},
       {"no acceptable button; a text that reads Unknown is dropped", button("Reply") + "," + staticText("Unknown"),
        "Unknown", "", "", ""},
       {"status and chrome texts are dropped",
@@ -170,6 +171,9 @@ TEST(SlackBrowserFindSenderTest, FirstButtonWithoutAnActionLabel) {
       {"label inside a longer word is a name", R"({"$id": "m", "AXRole": "AXButton", "AXTitle": "Sharelle Pinto"})",
        "Sharelle Pinto"},
       {"label as a word", R"({"$id": "m", "AXRole": "AXButton", "AXTitle": "Share message"})", nullptr},
+      {"label as a word in other capitals", R"({"$id": "m", "AXRole": "AXButton", "AXTitle": "SHARE message"})",
+       "SHARE message"},
+      {"capitalised label word", R"({"$id": "m", "AXRole": "AXButton", "AXTitle": "Quick Pin"})", nullptr},
       {"below a rejected button",
        R"({"$id": "m", "AXRole": "AXButton", "AXTitle": "Details", "AXChildren": [{"AXRole": "AXButton", "AXTitle": "Bob"}]})",
        "Bob"},

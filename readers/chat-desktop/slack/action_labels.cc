@@ -6,7 +6,7 @@
 
 namespace slack {
 
-bool containsLabelWord(std::string_view title, std::string_view label) {
+bool containsLabelWord(std::string_view title, std::string_view label, LabelCase letterCase) {
   if (label.empty()) return false;
   // \Q...\E takes the label literally; only a label holding "\E" itself needs care.
   std::string pattern = "\\b\\Q";
@@ -19,13 +19,14 @@ bool containsLabelWord(std::string_view title, std::string_view label) {
     }
   }
   pattern += "\\E\\b";
-  const text::Regex* regex = text::Regex::get(pattern, text::kRegexCaseInsensitive);
+  const text::Regex* regex =
+      text::Regex::get(pattern, letterCase == LabelCase::ignored ? text::kRegexCaseInsensitive : text::kRegexNone);
   return regex != nullptr && regex->matchesAnywhere(title);
 }
 
-bool containsAnyLabelWord(std::string_view title, std::span<const std::string_view> labels) {
+bool containsAnyLabelWord(std::string_view title, std::span<const std::string_view> labels, LabelCase letterCase) {
   for (std::string_view label : labels)
-    if (containsLabelWord(title, label)) return true;
+    if (containsLabelWord(title, label, letterCase)) return true;
   return false;
 }
 

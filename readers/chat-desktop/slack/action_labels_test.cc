@@ -40,12 +40,33 @@ TEST(SlackActionLabelsTest, LabelsCountOnlyAsWholeWords) {
     EXPECT_EQ(containsLabelWord(c.title, c.label), c.expected) << c.title << " / " << c.label;
 }
 
+TEST(SlackActionLabelsTest, ExactLetterCaseWhenAsked) {
+  struct Case {
+    const char* title;
+    const char* label;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"Pin", "Pin", true},
+      {"Quick Pin", "Pin", true},
+      {"pin", "Pin", false},
+      {"PIN it", "Pin", false},
+      {"Pinto", "Pin", false},
+      {"reply in thread", "Reply in thread", false},
+      {"Reply in thread", "Reply in thread", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(containsLabelWord(c.title, c.label, LabelCase::exact), c.expected) << c.title << " / " << c.label;
+}
+
 TEST(SlackActionLabelsTest, AnyOfSeveralLabels) {
   constexpr std::array<std::string_view, 3> labels = {"Edit", "Pin", "View thread"};
   EXPECT_TRUE(containsAnyLabelWord("View Thread", labels));
   EXPECT_TRUE(containsAnyLabelWord("Pin to channel", labels));
   EXPECT_FALSE(containsAnyLabelWord("Edith Pinto", labels));
   EXPECT_FALSE(containsAnyLabelWord("Edit", std::span<const std::string_view>{}));
+  EXPECT_FALSE(containsAnyLabelWord("view thread", labels, LabelCase::exact));
+  EXPECT_TRUE(containsAnyLabelWord("Pin to channel", labels, LabelCase::exact));
 }
 
 }  // namespace
