@@ -87,12 +87,8 @@ void extractDiscordMessages(const std::string& browserKey, bool debug) {
   }
 
   chat::ReadableExtractionResult result;
-  result.content.reserve(messages.size());
-  for (const DiscordMessage& m : messages)
-    result.content.push_back(chat::renderReadableLine(m.sender, formatTimestamp(m.date, m.time), m.message));
-  result.chatName = context.channelName;
-  if (context.serverName != "Direct Message" && context.serverName != "Unknown Server")
-    result.chatName += " - " + context.serverName;
+  result.content = chat::renderMessageLines(messages, formatTimestamp);
+  result.chatName = chatNameOf(context.channelName, context.serverName);
   result.isGroup = context.isGroup;
   accessibility::printJSON(result, JsonForm::B);
 }

@@ -118,10 +118,7 @@ void extractSlackMessages(std::string_view browserKey, bool debug) {
 
   const bool isGroup = decideIsGroup(context.isGroup, messages);
 
-  std::vector<std::string> content;
-  content.reserve(messages.size());
-  for (const SlackMessage& m : messages)
-    content.push_back(chat::renderReadableLine(m.sender, slack::formatTimestamp(m.date, m.time), m.message));
+  std::vector<std::string> content = chat::renderMessageLines(messages, slack::formatTimestamp);
 
   const chat::ReadableExtractionResult result{std::move(chatName), std::move(content), isGroup, std::nullopt, isThread};
   accessibility::printJSON(result, accessibility::JsonForm::A);

@@ -82,8 +82,7 @@ void extractTeamsMessages(std::string_view browserKey, bool debug) {
   }
 
   chat::ReadableExtractionResult result;
-  for (const auto& m : messages)
-    result.content.push_back(chat::renderReadableLine(m.sender, formatTimestamp(m.date, m.time), m.message));
+  result.content = chat::renderMessageLines(messages, formatTimestamp);
   result.chatName = context.chatName.empty() ? "Unknown Chat" : context.chatName;
   result.isGroup = isGroup;
   accessibility::printJSON(result, accessibility::JsonForm::B);

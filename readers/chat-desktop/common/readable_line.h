@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace chat {
 
@@ -14,5 +15,15 @@ std::string trimCommas(std::string_view text);
 // trailing commas; sender and time are used unchanged.
 std::string renderReadableLine(std::string_view sender, std::string_view displayTime, std::string_view text,
                                std::string_view replyTo = {});
+
+// One line per message, in order, for records with `sender`, `message`, `date` and `time`; the
+// display time comes from the reader's own formatter, formatTimestamp(date, time).
+template <typename Messages, typename Format>
+std::vector<std::string> renderMessageLines(const Messages& messages, Format formatTimestamp) {
+  std::vector<std::string> lines;
+  lines.reserve(messages.size());
+  for (const auto& m : messages) lines.push_back(renderReadableLine(m.sender, formatTimestamp(m.date, m.time), m.message));
+  return lines;
+}
 
 }  // namespace chat

@@ -76,10 +76,7 @@ void extractNativeSlackContent(bool debug) {
   // Three or more named people make a group even when the title did not say so.
   const bool isGroup = parser.isGroup || chat::countDistinctSenders(parser.messages, {"Unknown"}) >= 3;
 
-  std::vector<std::string> content;
-  content.reserve(parser.messages.size());
-  for (const SlackMessage& m : parser.messages)
-    content.push_back(chat::renderReadableLine(m.sender, slack::formatTimestamp(m.date, m.time), m.message));
+  std::vector<std::string> content = chat::renderMessageLines(parser.messages, slack::formatTimestamp);
 
   std::string chatName = parser.channelName.empty() ? "Unknown Channel" : parser.channelName;
   if (!parser.workspaceName.empty()) chatName += " - " + parser.workspaceName;

@@ -69,8 +69,7 @@ void extractTeamsMessages(bool debug) {
   }
 
   chat::ReadableExtractionResult result;
-  for (const auto& m : messages)
-    result.content.push_back(chat::renderReadableLine(m.sender, formatTimestamp(m.date, m.time), m.message));
+  result.content = chat::renderMessageLines(messages, formatTimestamp);
   result.chatName = context.chatName.empty() ? "Unknown Chat" : context.chatName;
   result.isGroup = isGroup;
   accessibility::printJSON(result, accessibility::JsonForm::B);
