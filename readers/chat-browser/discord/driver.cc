@@ -17,7 +17,6 @@
 namespace discord::web {
 namespace {
 
-using accessibility::ErrorOutput;
 using accessibility::JsonForm;
 
 void fail(std::string error, std::string message) { chat::printError(std::move(error), std::move(message), JsonForm::B); }

@@ -25,10 +25,6 @@ using namespace std::string_view_literals;
 // The Slack domain first, then the host of its web application.
 constexpr std::array kSlackHostHints = {"slack.com"sv, "app.slack.com"sv};
 
-std::vector<std::string> args;
-std::string browserArg;
-bool debugMode = false;
-
 void printError(std::string error, std::string message) {
   chat::printError(std::move(error), std::move(message), accessibility::JsonForm::A);
 }
@@ -126,16 +122,12 @@ void extractSlackMessages(std::string_view browserKey, bool debug) {
 
 int runSlackBrowserReader(int argc, const char* const argv[]) {
   maxDepth = 100;
-  args.assign(argv, argv + argc);
-  debugMode = false;
-  const browser::CommandLine commandLine = browser::parseCommandLineB1(args);
+  const browser::CommandLine commandLine = browser::parseCommandLineB1(std::vector<std::string>(argv, argv + argc));
   if (commandLine.action == browser::CommandLine::Action::usage) {
     printUsage();
     return commandLine.usageStatus;
   }
-  browserArg = commandLine.browserArg;
-  debugMode = commandLine.debugMode;
-  extractSlackMessages(browserArg, debugMode);
+  extractSlackMessages(commandLine.browserArg, commandLine.debugMode);
   return 0;
 }
 

@@ -1,21 +1,16 @@
 #include "readers/chat-browser/teams/heading_parsers.h"
 
-#include <array>
 #include <string>
 
+#include "shared/text/dates.h"
 #include "shared/text/regex.h"
 #include "shared/text/text.h"
 
 namespace teams_browser {
-namespace {
-
-constexpr std::array<std::string_view, 12> kMonths = {"January", "February", "March",     "April",   "May",      "June",
-                                                      "July",    "August",   "September", "October", "November", "December"};
-
-}  // namespace
 
 std::optional<DateTime> parseDateTimeHeading(std::string_view heading) {
-  for (auto month : kMonths) {
+  for (int number = 1; number <= 12; ++number) {
+    const std::string_view month = text::monthName(number);
     if (!text::contains(heading, month)) continue;
     const text::Regex* stamp = text::Regex::get(R"((\d{1,2}) ()" + std::string(month) + R"() (\d{4}) (\d{1,2}:\d{2}))");
     if (!stamp) continue;

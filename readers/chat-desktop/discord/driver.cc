@@ -15,7 +15,6 @@
 namespace discord::desktop {
 namespace {
 
-using accessibility::ErrorOutput;
 using accessibility::JsonForm;
 
 void fail(std::string error, std::string message) { chat::printError(std::move(error), std::move(message), JsonForm::B); }

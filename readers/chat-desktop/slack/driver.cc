@@ -16,9 +16,6 @@
 namespace slack_desktop {
 namespace {
 
-std::vector<std::string> args;
-bool debugMode = false;
-
 void printError(const char* error, const char* message) {
   chat::printError(error, message, accessibility::JsonForm::B);
 }
@@ -89,14 +86,12 @@ void extractNativeSlackContent(bool debug) {
 int runSlackDesktopReader(int argc, const char* const argv[]) {
   maxDepth = 100;
   slackBundleId = "com.tinyspeck.slackmacgap";
-  args.assign(argv, argv + argc);
-  const chat::DesktopOptions options = chat::parseDesktopOptions(args);
+  const chat::DesktopOptions options = chat::parseDesktopOptions(std::vector<std::string>(argv, argv + argc));
   if (options.help) {
     printUsage();
     return 0;
   }
-  debugMode = options.debug;
-  extractNativeSlackContent(debugMode);
+  extractNativeSlackContent(options.debug);
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/text/dates.h"
 #include "shared/text/regex.h"
 #include "shared/text/text.h"
 
@@ -30,10 +31,6 @@ constexpr std::array<std::string_view, 15> kUiLabels = {
     "Profile picture",
 };
 
-constexpr std::array<std::string_view, 12> kMonths = {"January",   "February", "March",    "April",
-                                                      "May",       "June",     "July",     "August",
-                                                      "September", "October",  "November", "December"};
-
 // Words that never belong to an author name at the end of a message.
 constexpr std::array<std::string_view, 60> kCommonWords = {
     "the",  "a",     "an",   "is",   "are",  "was",    "were",  "it",     "you",    "me",     "hi",    "hello",
@@ -56,12 +53,15 @@ std::string after(std::string_view s, std::size_t pos, std::size_t length) {
 // A description's date and time: "<day> <Month> <year> <h:mm AM|PM>" at the
 // very end.
 const text::Regex* descriptionStamp() {
-  std::string alternation;
-  for (auto month : kMonths) {
-    if (!alternation.empty()) alternation += '|';
-    alternation += month;
-  }
-  return text::Regex::get(R"((\d{1,2}) ()" + alternation + R"() (\d{4}) (\d{1,2}:\d{2} (?:AM|PM))$)");
+  static const text::Regex* const stamp = [] {
+    std::string alternation;
+    for (int month = 1; month <= 12; ++month) {
+      if (!alternation.empty()) alternation += '|';
+      alternation += text::monthName(month);
+    }
+    return text::Regex::get(R"((\d{1,2}) ()" + alternation + R"() (\d{4}) (\d{1,2}:\d{2} (?:AM|PM))$)");
+  }();
+  return stamp;
 }
 
 const text::Regex* headingStamp(std::string_view month) {
@@ -163,7 +163,8 @@ std::optional<TeamsMessage> parseTeamsHeadingTitle(std::string_view title, std::
 }
 
 std::optional<DateTime> parseDateTimeHeading(std::string_view textIn) {
-  for (auto month : kMonths) {
+  for (int number = 1; number <= 12; ++number) {
+    const std::string_view month = text::monthName(number);
     if (!text::contains(textIn, month)) continue;
     const text::Regex* stamp = headingStamp(month);
     if (!stamp) continue;
