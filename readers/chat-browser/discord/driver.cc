@@ -66,9 +66,7 @@ void extractDiscordMessages(const std::string& browserKey, bool debug) {
     fail("BrowserNotRunning", browser->displayName + " is not running. Please open the browser first.");
     return;
   }
-  auto appElement = platform::ax::createApplication(app->pid);
-  // Makes Chromium-based browsers expose the page's tree; the outcome does not matter.
-  platform::ax::setAttributeValue(appElement, "AXEnhancedUserInterface", platform::Value(true));
+  const auto appElement = chat::enhancedApplicationElement(app->pid);
   auto window = chat::focusedOrFirstWindow(appElement);
   if (!window) {
     fail("NoWindow", "No focused " + browser->displayName + " window. Please open Discord in the browser.");

@@ -80,9 +80,7 @@ void extractSlackMessages(std::string_view browserKey, bool debug) {
     printError("BrowserNotRunning", browser->displayName + " is not running.");
     return;
   }
-  const auto appElement = platform::ax::createApplication(app->pid);
-  // Browsers expose the page's tree only with this switched on; a refusal changes nothing.
-  (void)platform::ax::setAttributeValue(appElement, "AXEnhancedUserInterface", platform::Value(true));
+  const auto appElement = chat::enhancedApplicationElement(app->pid);
   const auto window = accessibility::getFocusedWindow(appElement);
   if (!window) {
     printError("NoFocusedWindow", "No focused " + browser->displayName + " window found.");

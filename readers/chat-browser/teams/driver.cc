@@ -63,8 +63,7 @@ void extractTeamsMessages(std::string_view browserKey, bool debug) {
     printError("BrowserNotRunning", browser->displayName + " is not running. Please open the browser first.");
     return;
   }
-  auto appElement = platform::ax::createApplication(app->pid);
-  platform::ax::setAttributeValue(appElement, "AXEnhancedUserInterface", platform::Value(true));
+  const auto appElement = chat::enhancedApplicationElement(app->pid);
   const auto window = chat::focusedOrFirstWindow(appElement);
   if (!window) {
     printError("NoWindow", "No focused " + browser->displayName + " window. Please open Teams in the browser.");

@@ -1,11 +1,19 @@
 #include "readers/chat-desktop/common/app_window.h"
 
+#include "platform/accessibility.h"
+
 namespace chat {
 
 std::optional<platform::workspace::RunningApplication> findApplicationByBundleId(std::string_view id) {
   for (auto& app : platform::workspace::runningApplications())
     if (app.bundleIdentifier == id) return app;
   return std::nullopt;
+}
+
+accessibility::AXUIElementRef enhancedApplicationElement(int pid) {
+  accessibility::AXUIElementRef element = platform::ax::createApplication(pid);
+  (void)platform::ax::setAttributeValue(element, "AXEnhancedUserInterface", platform::Value(true));
+  return element;
 }
 
 std::optional<accessibility::AXUIElementRef> focusedOrFirstWindow(accessibility::AXUIElementRef application) {

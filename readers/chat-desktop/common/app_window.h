@@ -13,6 +13,11 @@ namespace chat {
 // exactly. One request for the running applications per call.
 std::optional<platform::workspace::RunningApplication> findApplicationByBundleId(std::string_view id);
 
+// The element of the application with this pid, its enhanced user interface switched on first:
+// Chromium-based applications expose their full tree only then. The outcome of the switch is
+// ignored; a refusal changes nothing.
+accessibility::AXUIElementRef enhancedApplicationElement(int pid);
+
 // The application's focused window, else the first of its windows, else none.
 std::optional<accessibility::AXUIElementRef> focusedOrFirstWindow(accessibility::AXUIElementRef application);
 

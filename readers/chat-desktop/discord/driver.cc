@@ -50,9 +50,7 @@ void extractDiscordMessages(bool debug) {
     fail("AppNotRunning", discordAppName + " is not running. Please open the Discord desktop application first.");
     return;
   }
-  auto appElement = platform::ax::createApplication(app->pid);
-  // Makes Chromium-based applications expose their full tree; the outcome does not matter.
-  platform::ax::setAttributeValue(appElement, "AXEnhancedUserInterface", platform::Value(true));
+  const auto appElement = chat::enhancedApplicationElement(app->pid);
   auto window = chat::focusedOrFirstWindow(appElement);
   if (!window) {
     fail("NoWindow", "No focused " + discordAppName + " window. Please open Discord with a channel/DM visible.");

@@ -51,9 +51,7 @@ void extractNativeSlackContent(bool debug) {
     printError("SlackNotRunning", "Slack is not running. Please open the Slack desktop application first.");
     return;
   }
-  auto appElement = platform::ax::createApplication(app->pid);
-  // The application exposes its full tree only with this switched on; a refusal changes nothing.
-  (void)platform::ax::setAttributeValue(appElement, "AXEnhancedUserInterface", platform::Value(true));
+  const auto appElement = chat::enhancedApplicationElement(app->pid);
   auto window = chat::focusedOrFirstWindow(appElement);
   if (!window) {
     printError("NoWindow", "No focused Slack window. Please open a Slack window and select a channel.");

@@ -50,8 +50,7 @@ void extractTeamsMessages(bool debug) {
     printError("AppNotRunning", std::string(teamsAppName) + " is not running. Please open Microsoft Teams first.");
     return;
   }
-  auto appElement = platform::ax::createApplication(app->pid);
-  platform::ax::setAttributeValue(appElement, "AXEnhancedUserInterface", platform::Value(true));
+  const auto appElement = chat::enhancedApplicationElement(app->pid);
   auto window = chat::focusedOrFirstWindow(appElement);
   if (!window) {
     printError("NoWindow", "No focused " + std::string(teamsAppName) + " window. Please open a Teams chat.");
