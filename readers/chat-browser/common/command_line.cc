@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace browser {
+namespace chat {
 
 namespace {
 
@@ -34,4 +34,4 @@ CommandLine parseCommandLineB2(const std::vector<std::string>& args) {
   return c;
 }
 
-}  // namespace browser
+}  // namespace chat

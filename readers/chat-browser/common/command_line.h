@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace browser {
+namespace chat {
 
 struct CommandLine {
   enum class Action { usage, run };
@@ -20,4 +20,4 @@ CommandLine parseCommandLineB1(const std::vector<std::string>& args);
 // Form B2: "--debug" or "-d" anywhere; a debug option first must be followed by a key.
 CommandLine parseCommandLineB2(const std::vector<std::string>& args);
 
-}  // namespace browser
+}  // namespace chat

@@ -9,7 +9,7 @@
 #include "platform/testing.h"
 #include "readers/chat-browser/discord/time_format.h"
 #include "readers/chat-browser/discord/title_context.h"
-#include "readers/chat-desktop/common/readable_line.h"
+#include "readers/chat-common/readable_line.h"
 #include "readers/chat-desktop/discord/message_pipeline.h"
 
 namespace {
@@ -50,10 +50,10 @@ std::string generateConversation(int count) {
 
 std::size_t readConversation(accessibility::AXUIElementRef window) {
   auto messages = discord::normalizeMessages(discord::findDiscordMessages(window, 0));
-  auto context = discord::web::findDiscordContext(window);
+  auto context = discord::browser::findDiscordContext(window);
   std::size_t bytes = context.channelName.size();
   for (const auto& m : messages)
-    bytes += chat::renderReadableLine(m.sender, discord::web::formatTimestamp(m.date, m.time), m.message).size();
+    bytes += chat::renderReadableLine(m.sender, discord::browser::formatTimestamp(m.date, m.time), m.message).size();
   return bytes;
 }
 

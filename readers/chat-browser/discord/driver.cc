@@ -3,18 +3,18 @@
 #include <string_view>
 
 #include "platform/accessibility.h"
-#include "readers/chat-browser/common/browser_table.h"
+#include "shared/browsers/browser_table.h"
 #include "readers/chat-browser/common/command_line.h"
 #include "readers/chat-browser/discord/time_format.h"
 #include "readers/chat-browser/discord/title_context.h"
-#include "readers/chat-desktop/common/app_window.h"
-#include "readers/chat-desktop/common/chat_result.h"
-#include "readers/chat-desktop/common/console.h"
-#include "readers/chat-desktop/common/readable_line.h"
+#include "readers/chat-common/app_window.h"
+#include "readers/chat-common/chat_result.h"
+#include "readers/chat-common/console.h"
+#include "readers/chat-common/readable_line.h"
 #include "readers/chat-desktop/discord/message_pipeline.h"
 #include "shared/accessibility/output.h"
 
-namespace discord::web {
+namespace discord::browser {
 namespace {
 
 using accessibility::JsonForm;
@@ -24,7 +24,7 @@ void fail(std::string error, std::string message) { chat::printError(std::move(e
 }  // namespace
 
 void printUsage() {
-  const std::string keys = browser::sortedBrowserKeys();
+  const std::string keys = browsers::sortedBrowserKeys();
   chat::printText(
       "Web Discord Message Extractor\n"
       "==============================\n"
@@ -56,9 +56,9 @@ void extractDiscordMessages(const std::string& browserKey, bool debug) {
          "Enable Accessibility permissions in System Settings \u2192 Privacy & Security \u2192 Accessibility.");
     return;
   }
-  auto browser = browser::lookupBrowser(browserKey);
+  auto browser = browsers::lookupBrowser(browserKey);
   if (!browser) {
-    fail("UnknownBrowser", browser::unknownBrowserMessage(browserKey));
+    fail("UnknownBrowser", browsers::unknownBrowserMessage(browserKey));
     return;
   }
   auto app = chat::findApplicationByBundleId(browser->bundleIdentifier);
@@ -92,8 +92,8 @@ void extractDiscordMessages(const std::string& browserKey, bool debug) {
 
 int run(const std::vector<std::string>& args) {
   maxDepth = 100;
-  browser::CommandLine commandLine = browser::parseCommandLineB2(args);
-  if (commandLine.action == browser::CommandLine::Action::usage) {
+  chat::CommandLine commandLine = chat::parseCommandLineB2(args);
+  if (commandLine.action == chat::CommandLine::Action::usage) {
     printUsage();
     return commandLine.usageStatus;
   }
@@ -101,4 +101,4 @@ int run(const std::vector<std::string>& args) {
   return 0;
 }
 
-}  // namespace discord::web
+}  // namespace discord::browser

@@ -3,4 +3,4 @@
 
 #include "readers/chat-browser/discord/driver.h"
 
-int main(int argc, char** argv) { return discord::web::run(std::vector<std::string>(argv, argv + argc)); }
+int main(int argc, char** argv) { return discord::browser::run(std::vector<std::string>(argv, argv + argc)); }

@@ -6,7 +6,7 @@
 
 #include "platform/testing.h"
 
-namespace discord::web {
+namespace discord::browser {
 namespace {
 
 using platform::testing::ScopedWorld;
@@ -118,4 +118,4 @@ TEST(DiscordWebTimeFormatTest, DatesAreTheUsersLocalDates) {
 }
 
 }  // namespace
-}  // namespace discord::web
+}  // namespace discord::browser

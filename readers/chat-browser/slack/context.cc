@@ -5,7 +5,7 @@
 #include "readers/chat-browser/slack/slack_message.h"
 #include "shared/text/text.h"
 
-namespace slack_browser {
+namespace slack::browser {
 namespace {
 
 // A description such as "design (channel)" names a channel.
@@ -60,4 +60,4 @@ SlackContext findSlackContext(accessibility::AXUIElementRef element, int depth) 
   return context;
 }
 
-}  // namespace slack_browser
+}  // namespace slack::browser

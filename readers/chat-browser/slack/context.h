@@ -5,7 +5,7 @@
 
 #include "shared/accessibility/accessors.h"
 
-namespace slack_browser {
+namespace slack::browser {
 
 struct SlackContext {
   std::string channelName;    // empty when none was found
@@ -19,4 +19,4 @@ struct SlackContext {
 // workspace in pre-order win, and the flag is set when any element's own rules leave it set.
 SlackContext findSlackContext(accessibility::AXUIElementRef element, int depth = 0);
 
-}  // namespace slack_browser
+}  // namespace slack::browser

@@ -5,7 +5,7 @@
 #include "platform/testing.h"
 #include "readers/chat-browser/slack/test_world.h"
 
-namespace slack_browser {
+namespace slack::browser {
 
 void PrintTo(const SlackContext& c, std::ostream* os) {
   *os << "{" << c.channelName << " | " << c.workspaceName << " | " << c.isGroup << "}";
@@ -74,4 +74,4 @@ TEST(SlackBrowserContextTest, ElementsAtTheDepthLimitAreNotRead) {
 }
 
 }  // namespace
-}  // namespace slack_browser
+}  // namespace slack::browser

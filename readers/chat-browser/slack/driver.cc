@@ -5,19 +5,19 @@
 #include <vector>
 
 #include "platform/accessibility.h"
-#include "readers/chat-browser/common/browser_table.h"
+#include "shared/browsers/browser_table.h"
 #include "readers/chat-browser/common/command_line.h"
 #include "readers/chat-browser/slack/context.h"
 #include "readers/chat-browser/slack/walkers.h"
-#include "readers/chat-desktop/common/app_window.h"
-#include "readers/chat-desktop/common/chat_result.h"
-#include "readers/chat-desktop/common/console.h"
-#include "readers/chat-desktop/common/readable_line.h"
+#include "readers/chat-common/app_window.h"
+#include "readers/chat-common/chat_result.h"
+#include "readers/chat-common/console.h"
+#include "readers/chat-common/readable_line.h"
 #include "readers/chat-desktop/slack/time_format.h"
 #include "shared/accessibility/output.h"
 #include "shared/accessibility/window_url.h"
 
-namespace slack_browser {
+namespace slack::browser {
 namespace {
 
 using namespace std::string_view_literals;
@@ -43,7 +43,7 @@ void printUsage() {
       "\n"
       "Arguments:\n"
       "  <browser>       Browser to inspect. Supported: " +
-      browser::sortedBrowserKeys() +
+      browsers::sortedBrowserKeys() +
       "\n"
       "\n"
       "Examples:\n"
@@ -70,9 +70,9 @@ void extractSlackMessages(std::string_view browserKey, bool debug) {
                "Accessibility.");
     return;
   }
-  const auto browser = browser::lookupBrowser(browserKey);
+  const auto browser = browsers::lookupBrowser(browserKey);
   if (!browser) {
-    printError("UnknownBrowser", browser::unknownBrowserMessage(browserKey));
+    printError("UnknownBrowser", browsers::unknownBrowserMessage(browserKey));
     return;
   }
   const auto app = chat::findApplicationByBundleId(browser->bundleIdentifier);
@@ -120,8 +120,8 @@ void extractSlackMessages(std::string_view browserKey, bool debug) {
 
 int runSlackBrowserReader(int argc, const char* const argv[]) {
   maxDepth = 100;
-  const browser::CommandLine commandLine = browser::parseCommandLineB1(std::vector<std::string>(argv, argv + argc));
-  if (commandLine.action == browser::CommandLine::Action::usage) {
+  const chat::CommandLine commandLine = chat::parseCommandLineB1(std::vector<std::string>(argv, argv + argc));
+  if (commandLine.action == chat::CommandLine::Action::usage) {
     printUsage();
     return commandLine.usageStatus;
   }
@@ -129,4 +129,4 @@ int runSlackBrowserReader(int argc, const char* const argv[]) {
   return 0;
 }
 
-}  // namespace slack_browser
+}  // namespace slack::browser

@@ -6,7 +6,7 @@
 
 #include "readers/chat-browser/slack/slack_message.h"
 
-namespace slack_browser {
+namespace slack::browser {
 
 // Handles the command line and runs the reader; the program's exit status.
 int runSlackBrowserReader(int argc, const char* const argv[]);
@@ -21,4 +21,4 @@ void extractSlackMessages(std::string_view browserKey, bool debug = false);
 // (an empty one included) wrote the messages.
 bool decideIsGroup(bool contextIsGroup, const std::vector<SlackMessage>& messages);
 
-}  // namespace slack_browser
+}  // namespace slack::browser

@@ -7,7 +7,7 @@
 #include "platform/testing.h"
 #include "readers/chat-browser/slack/test_world.h"
 
-namespace slack_browser {
+namespace slack::browser {
 namespace {
 
 using platform::testing::ScopedWorld;
@@ -133,4 +133,4 @@ TEST(SlackBrowserDriverTest, ApplicationIsAskedForItsFullTreeAndOnlyTheFocusedWi
 }
 
 }  // namespace
-}  // namespace slack_browser
+}  // namespace slack::browser

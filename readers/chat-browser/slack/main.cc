@@ -1,3 +1,3 @@
 #include "readers/chat-browser/slack/driver.h"
 
-int main(int argc, char** argv) { return slack_browser::runSlackBrowserReader(argc, argv); }
+int main(int argc, char** argv) { return slack::browser::runSlackBrowserReader(argc, argv); }

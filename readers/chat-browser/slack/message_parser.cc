@@ -7,7 +7,7 @@
 #include "shared/text/regex.h"
 #include "shared/text/text.h"
 
-namespace slack_browser {
+namespace slack::browser {
 namespace {
 
 using namespace std::string_view_literals;
@@ -192,4 +192,4 @@ SlackMessage parseSlackMessage(AXUIElementRef element, bool isThreadReply) {
   return SlackMessage{std::move(sender), std::move(message), std::move(time), std::move(date), isThreadReply, replyCount};
 }
 
-}  // namespace slack_browser
+}  // namespace slack::browser

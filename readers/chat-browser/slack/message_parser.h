@@ -9,7 +9,7 @@
 #include "readers/chat-browser/slack/slack_message.h"
 #include "shared/accessibility/accessors.h"
 
-namespace slack_browser {
+namespace slack::browser {
 
 using accessibility::AXUIElementRef;
 
@@ -28,4 +28,4 @@ std::optional<std::string> findSender(AXUIElementRef element, int depth = 0);
 // The first "<n> replies" count of the subtree, down to depth 19.
 std::optional<std::int64_t> findReplyCount(AXUIElementRef element, int depth = 0);
 
-}  // namespace slack_browser
+}  // namespace slack::browser

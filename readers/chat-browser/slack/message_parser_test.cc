@@ -6,7 +6,7 @@
 #include "platform/testing.h"
 #include "readers/chat-browser/slack/test_world.h"
 
-namespace slack_browser {
+namespace slack::browser {
 namespace {
 
 using platform::testing::ScopedWorld;
@@ -221,4 +221,4 @@ TEST(SlackBrowserFindReplyCountTest, CountsFromButtonsLinksAndStaticTexts) {
 }
 
 }  // namespace
-}  // namespace slack_browser
+}  // namespace slack::browser

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace slack_browser::testing {
+namespace slack::browser::testing {
 
 // A world whose only application (pid 1) has `element` as its element.
 inline std::string worldWithElement(const std::string& element) {
@@ -31,4 +31,4 @@ inline std::string nestedBelow(int levels, const std::string& element, const std
   return open + element + close;
 }
 
-}  // namespace slack_browser::testing
+}  // namespace slack::browser::testing

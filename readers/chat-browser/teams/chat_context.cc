@@ -4,7 +4,7 @@
 
 #include "shared/text/text.h"
 
-namespace teams_browser {
+namespace teams::browser {
 
 TeamsChatContext findTeamsChatContext(accessibility::AXUIElementRef window) {
   constexpr std::string_view kTeams = "Microsoft Teams";
@@ -22,4 +22,4 @@ TeamsChatContext findTeamsChatContext(accessibility::AXUIElementRef window) {
   return {name, isGroup};
 }
 
-}  // namespace teams_browser
+}  // namespace teams::browser

@@ -6,7 +6,7 @@
 #include "platform/testing.h"
 #include "readers/chat-browser/teams/chat_context.h"
 
-namespace teams_browser {
+namespace teams::browser {
 namespace {
 
 std::string windowWithTitle(const std::string& titleAttribute) {
@@ -53,4 +53,4 @@ TEST(TeamsWebChatContext, ReadsTheTitleOnly) {
 }
 
 }  // namespace
-}  // namespace teams_browser
+}  // namespace teams::browser

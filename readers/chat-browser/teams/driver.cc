@@ -1,18 +1,18 @@
 #include "readers/chat-browser/teams/driver.h"
 
 #include "platform/accessibility.h"
-#include "readers/chat-browser/common/browser_table.h"
+#include "shared/browsers/browser_table.h"
 #include "readers/chat-browser/common/command_line.h"
 #include "readers/chat-browser/teams/browser_walk.h"
 #include "readers/chat-browser/teams/chat_context.h"
 #include "readers/chat-browser/teams/time_format.h"
-#include "readers/chat-desktop/common/app_window.h"
-#include "readers/chat-desktop/common/chat_result.h"
-#include "readers/chat-desktop/common/console.h"
-#include "readers/chat-desktop/common/readable_line.h"
+#include "readers/chat-common/app_window.h"
+#include "readers/chat-common/chat_result.h"
+#include "readers/chat-common/console.h"
+#include "readers/chat-common/readable_line.h"
 #include "shared/accessibility/output.h"
 
-namespace teams_browser {
+namespace teams::browser {
 namespace {
 
 void printError(std::string error, std::string message) {
@@ -32,7 +32,7 @@ void printUsage() {
       "  teams-browser-reader <browser> --debug  Extract with debug output\n"
       "\n"
       "Browsers:\n"
-      "  " + browser::sortedBrowserKeys() + "\n"
+      "  " + browsers::sortedBrowserKeys() + "\n"
       "\n"
       "Output:\n"
       "  JSON with:\n"
@@ -53,9 +53,9 @@ void extractTeamsMessages(std::string_view browserKey, bool debug) {
                "Enable Accessibility permissions in System Settings \u2192 Privacy & Security \u2192 Accessibility.");
     return;
   }
-  const auto browser = browser::lookupBrowser(browserKey);
+  const auto browser = browsers::lookupBrowser(browserKey);
   if (!browser) {
-    printError("UnknownBrowser", browser::unknownBrowserMessage(browserKey));
+    printError("UnknownBrowser", browsers::unknownBrowserMessage(browserKey));
     return;
   }
   const auto app = chat::findApplicationByBundleId(browser->bundleIdentifier);
@@ -88,8 +88,8 @@ void extractTeamsMessages(std::string_view browserKey, bool debug) {
 }
 
 int run(const std::vector<std::string>& args) {
-  const browser::CommandLine commandLine = browser::parseCommandLineB2(args);
-  if (commandLine.action == browser::CommandLine::Action::usage) {
+  const chat::CommandLine commandLine = chat::parseCommandLineB2(args);
+  if (commandLine.action == chat::CommandLine::Action::usage) {
     printUsage();
     return commandLine.usageStatus;
   }
@@ -97,4 +97,4 @@ int run(const std::vector<std::string>& args) {
   return 0;
 }
 
-}  // namespace teams_browser
+}  // namespace teams::browser

@@ -8,7 +8,7 @@
 
 #include "readers/chat-desktop/teams/teams_message.h"
 
-namespace teams_browser {
+namespace teams::browser {
 
 void printUsage();
 
@@ -19,4 +19,4 @@ void extractTeamsMessages(std::string_view browserKey, bool debug = false);
 // The program: arguments with the program path first; the exit status.
 int run(const std::vector<std::string>& args);
 
-}  // namespace teams_browser
+}  // namespace teams::browser

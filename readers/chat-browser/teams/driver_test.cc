@@ -7,7 +7,7 @@
 #include "platform/testing.h"
 #include "readers/chat-browser/teams/driver.h"
 
-namespace teams_browser {
+namespace teams::browser {
 namespace {
 
 using ::testing::ElementsAre;
@@ -38,4 +38,4 @@ TEST(TeamsWebDriver, PlatformCallsInOrder) {
 }
 
 }  // namespace
-}  // namespace teams_browser
+}  // namespace teams::browser

@@ -6,7 +6,7 @@
 #include "shared/text/regex.h"
 #include "shared/text/text.h"
 
-namespace teams_browser {
+namespace teams::browser {
 
 std::optional<DateTime> parseDateTimeHeading(std::string_view heading) {
   for (int number = 1; number <= 12; ++number) {
@@ -30,4 +30,4 @@ std::optional<TeamsMessage> parseTeamsHeadingTitle(std::string_view title, std::
                       currentDate.empty() ? "Today" : std::string(currentDate)};
 }
 
-}  // namespace teams_browser
+}  // namespace teams::browser

@@ -8,7 +8,7 @@
 #include "readers/chat-desktop/teams/message_walk.h"
 #include "readers/chat-desktop/teams/teams_message.h"
 
-namespace teams_browser {
+namespace teams::browser {
 
 using teams::DateTime;
 using teams::TeamsMessage;
@@ -22,4 +22,4 @@ std::optional<DateTime> parseDateTimeHeading(std::string_view heading);
 std::optional<TeamsMessage> parseTeamsHeadingTitle(std::string_view title, std::string_view currentDate,
                                                    std::string_view currentTime);
 
-}  // namespace teams_browser
+}  // namespace teams::browser

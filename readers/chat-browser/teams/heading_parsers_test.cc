@@ -4,7 +4,7 @@
 
 #include "readers/chat-browser/teams/heading_parsers.h"
 
-namespace teams_browser {
+namespace teams::browser {
 namespace {
 
 TEST(TeamsWebDateHeading, Table) {
@@ -54,4 +54,4 @@ TEST(TeamsWebHeadingTitle, Table) {
 }
 
 }  // namespace
-}  // namespace teams_browser
+}  // namespace teams::browser

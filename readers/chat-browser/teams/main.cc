@@ -4,4 +4,4 @@
 
 #include "readers/chat-browser/teams/driver.h"
 
-int main(int argc, char** argv) { return teams_browser::run(std::vector<std::string>(argv, argv + argc)); }
+int main(int argc, char** argv) { return teams::browser::run(std::vector<std::string>(argv, argv + argc)); }

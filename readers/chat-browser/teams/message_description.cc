@@ -7,7 +7,7 @@
 #include "shared/text/regex.h"
 #include "shared/text/text.h"
 
-namespace teams_browser {
+namespace teams::browser {
 namespace {
 
 // Texts of the page's own controls; a description holding one is no message.
@@ -100,4 +100,4 @@ std::optional<TeamsMessage> parseTeamsMessageDescription(std::string_view descri
   return TeamsMessage{sender.empty() ? "Unknown" : sender, message, time, date.empty() ? "Today" : date};
 }
 
-}  // namespace teams_browser
+}  // namespace teams::browser

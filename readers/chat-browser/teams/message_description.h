@@ -7,7 +7,7 @@
 
 #include "readers/chat-desktop/teams/teams_message.h"
 
-namespace teams_browser {
+namespace teams::browser {
 
 using teams::TeamsMessage;
 
@@ -16,4 +16,4 @@ using teams::TeamsMessage;
 // the date to "Today".
 std::optional<TeamsMessage> parseTeamsMessageDescription(std::string_view description);
 
-}  // namespace teams_browser
+}  // namespace teams::browser

@@ -5,7 +5,7 @@
 
 #include "readers/chat-browser/teams/message_description.h"
 
-namespace teams_browser {
+namespace teams::browser {
 namespace {
 
 TEST(TeamsWebDescription, Table) {
@@ -64,4 +64,4 @@ TEST(TeamsWebDescription, Table) {
 }
 
 }  // namespace
-}  // namespace teams_browser
+}  // namespace teams::browser

@@ -12,7 +12,7 @@
 #include "platform/testing.h"
 #include "readers/chat-browser/teams/browser_walk.h"
 #include "readers/chat-browser/teams/time_format.h"
-#include "readers/chat-desktop/common/readable_line.h"
+#include "readers/chat-common/readable_line.h"
 
 namespace {
 
@@ -50,10 +50,10 @@ std::string generateWorld(int count) {
 }
 
 std::size_t readAndRender(platform::ElementRef window) {
-  auto messages = teams_browser::findAllTeamsMessages(window);
+  auto messages = teams::browser::findAllTeamsMessages(window);
   std::size_t bytes = 0;
   for (const auto& m : messages)
-    bytes += chat::renderReadableLine(m.sender, teams_browser::formatTimestamp(m.date, m.time), m.message).size();
+    bytes += chat::renderReadableLine(m.sender, teams::browser::formatTimestamp(m.date, m.time), m.message).size();
   benchmark::DoNotOptimize(bytes);
   return messages.size();
 }

@@ -6,7 +6,7 @@
 #include "shared/text/dates.h"
 #include "shared/text/text.h"
 
-namespace teams_browser {
+namespace teams::browser {
 namespace {
 
 // Sunday first, so that the position of a name is its weekday number less one.
@@ -60,4 +60,4 @@ std::string formatTimestamp(std::string_view date, std::string_view time) {
   return day + ", " + clock + " IST";
 }
 
-}  // namespace teams_browser
+}  // namespace teams::browser

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace teams_browser {
+namespace teams::browser {
 
 // "Today", "Yesterday" and weekday names (any letter case) become the calendar date they stand
 // for in the user's time zone, read at each call (a weekday is one to seven days back); a day
@@ -13,4 +13,4 @@ namespace teams_browser {
 // goes to the 12-hour clock. A time without a date gets today; both empty give "Unknown time".
 std::string formatTimestamp(std::string_view date, std::string_view time);
 
-}  // namespace teams_browser
+}  // namespace teams::browser

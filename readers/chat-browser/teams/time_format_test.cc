@@ -5,7 +5,7 @@
 #include "platform/testing.h"
 #include "readers/chat-browser/teams/time_format.h"
 
-namespace teams_browser {
+namespace teams::browser {
 namespace {
 
 std::string clock(const char* now, const char* zone) {
@@ -102,4 +102,4 @@ TEST(TeamsWebTimeFormat, UsersTimeZoneAndCalendar) {
 }
 
 }  // namespace
-}  // namespace teams_browser
+}  // namespace teams::browser

@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "platform/accessibility.h"
-#include "readers/chat-desktop/common/app_window.h"
-#include "readers/chat-desktop/common/chat_result.h"
-#include "readers/chat-desktop/common/console.h"
-#include "readers/chat-desktop/common/readable_line.h"
+#include "readers/chat-common/app_window.h"
+#include "readers/chat-common/chat_result.h"
+#include "readers/chat-common/console.h"
+#include "readers/chat-common/readable_line.h"
 #include "readers/chat-desktop/discord/message_pipeline.h"
 #include "readers/chat-desktop/discord/time_format.h"
 #include "readers/chat-desktop/discord/title_context.h"

@@ -4,16 +4,16 @@
 #include <vector>
 
 #include "platform/accessibility.h"
-#include "readers/chat-desktop/common/app_window.h"
-#include "readers/chat-desktop/common/chat_result.h"
-#include "readers/chat-desktop/common/console.h"
-#include "readers/chat-desktop/common/readable_line.h"
+#include "readers/chat-common/app_window.h"
+#include "readers/chat-common/chat_result.h"
+#include "readers/chat-common/console.h"
+#include "readers/chat-common/readable_line.h"
 #include "readers/chat-desktop/slack/native_parser.h"
 #include "readers/chat-desktop/slack/slack_message.h"
 #include "readers/chat-desktop/slack/time_format.h"
 #include "shared/accessibility/output.h"
 
-namespace slack_desktop {
+namespace slack::desktop {
 namespace {
 
 void printError(const char* error, const char* message) {
@@ -93,4 +93,4 @@ int runSlackDesktopReader(int argc, const char* const argv[]) {
   return 0;
 }
 
-}  // namespace slack_desktop
+}  // namespace slack::desktop

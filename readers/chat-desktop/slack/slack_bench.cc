@@ -9,7 +9,7 @@
 #include "platform/accessibility.h"
 #include "platform/desktop.h"
 #include "platform/testing.h"
-#include "readers/chat-desktop/common/readable_line.h"
+#include "readers/chat-common/readable_line.h"
 #include "readers/chat-desktop/slack/native_parser.h"
 #include "readers/chat-desktop/slack/time_format.h"
 
@@ -44,7 +44,7 @@ std::string generateChannel(int count) {
 }
 
 std::size_t readAll(accessibility::AXUIElementRef window) {
-  slack_desktop::NativeSlackParser parser;
+  slack::desktop::NativeSlackParser parser;
   parser.parse(window);
   std::size_t bytes = 0;
   for (const auto& m : parser.messages)

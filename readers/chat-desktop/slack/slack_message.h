@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace slack_desktop {
+namespace slack::desktop {
 
 // Depth limit of the element walks, read at each call (the text collection has its own).
 inline int maxDepth = 100;
@@ -17,4 +17,4 @@ struct SlackMessage {
   std::string date;     // date part as the application shows it ("Today", "Jan 5th"), may be empty
 };
 
-}  // namespace slack_desktop
+}  // namespace slack::desktop

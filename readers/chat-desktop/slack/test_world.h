@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace slack_desktop::testing {
+namespace slack::desktop::testing {
 
 // A world whose only application (pid 1) has `element` as its element.
 inline std::string worldWithElement(const std::string& element) {
@@ -22,4 +22,4 @@ inline std::string nestedBelow(int levels, const std::string& element, const std
   return open + element + close;
 }
 
-}  // namespace slack_desktop::testing
+}  // namespace slack::desktop::testing

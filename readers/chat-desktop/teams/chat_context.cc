@@ -2,7 +2,7 @@
 
 #include "shared/text/text.h"
 
-namespace teams_desktop {
+namespace teams::desktop {
 
 TeamsChatContext findTeamsChatContext(accessibility::AXUIElementRef window) {
   auto title = accessibility::getTitle(window);
@@ -22,4 +22,4 @@ TeamsChatContext findTeamsChatContext(accessibility::AXUIElementRef window) {
   return {*title, false};
 }
 
-}  // namespace teams_desktop
+}  // namespace teams::desktop

@@ -6,7 +6,7 @@
 
 #include "shared/accessibility/accessors.h"
 
-namespace teams_desktop {
+namespace teams::desktop {
 
 struct TeamsChatContext {
   std::string chatName;  // empty when the title names none
@@ -18,4 +18,4 @@ struct TeamsChatContext {
 // Reads only the window's own "AXTitle"; never fails.
 TeamsChatContext findTeamsChatContext(accessibility::AXUIElementRef window);
 
-}  // namespace teams_desktop
+}  // namespace teams::desktop

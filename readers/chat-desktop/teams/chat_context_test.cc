@@ -6,7 +6,7 @@
 
 #include "platform/testing.h"
 
-namespace teams_desktop {
+namespace teams::desktop {
 namespace {
 
 TEST(TeamsChatContext, FromTheWindowTitle) {
@@ -41,4 +41,4 @@ TEST(TeamsChatContext, FromTheWindowTitle) {
 }
 
 }  // namespace
-}  // namespace teams_desktop
+}  // namespace teams::desktop

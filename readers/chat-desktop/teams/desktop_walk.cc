@@ -2,7 +2,7 @@
 
 #include "readers/chat-desktop/teams/message_parsers.h"
 
-namespace teams_desktop {
+namespace teams::desktop {
 
 const teams::TeamsWalkRules& desktopWalkRules() {
   static const teams::TeamsWalkRules rules{
@@ -19,4 +19,4 @@ std::vector<teams::TeamsMessage> findAllTeamsMessages(accessibility::AXUIElement
   return teams::findAllTeamsMessages(window, desktopWalkRules());
 }
 
-}  // namespace teams_desktop
+}  // namespace teams::desktop

@@ -1,16 +1,16 @@
 #include "readers/chat-desktop/teams/driver.h"
 
 #include "platform/accessibility.h"
-#include "readers/chat-desktop/common/app_window.h"
-#include "readers/chat-desktop/common/chat_result.h"
-#include "readers/chat-desktop/common/console.h"
-#include "readers/chat-desktop/common/readable_line.h"
+#include "readers/chat-common/app_window.h"
+#include "readers/chat-common/chat_result.h"
+#include "readers/chat-common/console.h"
+#include "readers/chat-common/readable_line.h"
 #include "readers/chat-desktop/teams/chat_context.h"
 #include "readers/chat-desktop/teams/desktop_walk.h"
 #include "readers/chat-desktop/teams/time_format.h"
 #include "shared/accessibility/output.h"
 
-namespace teams_desktop {
+namespace teams::desktop {
 namespace {
 
 constexpr std::string_view kUsage =
@@ -84,4 +84,4 @@ int run(const std::vector<std::string>& args) {
   return 0;
 }
 
-}  // namespace teams_desktop
+}  // namespace teams::desktop

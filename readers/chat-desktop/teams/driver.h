@@ -8,7 +8,7 @@
 
 #include "readers/chat-desktop/teams/teams_message.h"
 
-namespace teams_desktop {
+namespace teams::desktop {
 
 inline constexpr std::string_view teamsBundleId = "com.microsoft.teams2";
 inline constexpr std::string_view teamsOldBundleId = "com.microsoft.teams";
@@ -25,4 +25,4 @@ void extractTeamsMessages(bool debug = false);
 // 0).
 int run(const std::vector<std::string>& args);
 
-}  // namespace teams_desktop
+}  // namespace teams::desktop

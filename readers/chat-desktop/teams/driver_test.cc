@@ -8,7 +8,7 @@
 
 #include "platform/testing.h"
 
-namespace teams_desktop {
+namespace teams::desktop {
 namespace {
 
 using ::testing::ElementsAre;
@@ -36,4 +36,4 @@ TEST(TeamsDriver, CallsBeforeTheWindow) {
 }
 
 }  // namespace
-}  // namespace teams_desktop
+}  // namespace teams::desktop

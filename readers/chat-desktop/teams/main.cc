@@ -5,4 +5,4 @@
 
 #include "readers/chat-desktop/teams/driver.h"
 
-int main(int argc, char** argv) { return teams_desktop::run(std::vector<std::string>(argv, argv + argc)); }
+int main(int argc, char** argv) { return teams::desktop::run(std::vector<std::string>(argv, argv + argc)); }

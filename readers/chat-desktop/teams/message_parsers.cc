@@ -8,7 +8,7 @@
 #include "shared/text/regex.h"
 #include "shared/text/text.h"
 
-namespace teams_desktop {
+namespace teams::desktop {
 namespace {
 
 // Texts of the Teams window's own controls; a description holding one is no
@@ -183,4 +183,4 @@ std::optional<DateTime> extractDateTimeFromDescription(std::string_view descript
   return parseDateTimeHeading(body);
 }
 
-}  // namespace teams_desktop
+}  // namespace teams::desktop

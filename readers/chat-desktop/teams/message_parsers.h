@@ -10,7 +10,7 @@
 #include "readers/chat-desktop/teams/message_walk.h"
 #include "readers/chat-desktop/teams/teams_message.h"
 
-namespace teams_desktop {
+namespace teams::desktop {
 
 using teams::DateTime;
 using teams::TeamsMessage;
@@ -25,4 +25,4 @@ std::optional<TeamsMessage> parseTeamsHeadingTitle(std::string_view title, std::
 std::optional<DateTime> parseDateTimeHeading(std::string_view text);
 std::optional<DateTime> extractDateTimeFromDescription(std::string_view description);
 
-}  // namespace teams_desktop
+}  // namespace teams::desktop

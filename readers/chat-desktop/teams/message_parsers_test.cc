@@ -6,7 +6,7 @@
 
 #include "platform/testing.h"
 
-namespace teams_desktop {
+namespace teams::desktop {
 namespace {
 
 // The parsers read no clock; a fixed one shows that nothing here depends on it.
@@ -123,4 +123,4 @@ TEST(TeamsChildDateTime, Table) {
 }
 
 }  // namespace
-}  // namespace teams_desktop
+}  // namespace teams::desktop

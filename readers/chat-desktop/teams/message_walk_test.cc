@@ -7,7 +7,7 @@
 #include "platform/testing.h"
 #include "readers/chat-desktop/teams/desktop_walk.h"
 
-namespace teams_desktop {
+namespace teams::desktop {
 namespace {
 
 using teams::TeamsMessage;
@@ -149,4 +149,4 @@ TEST(TeamsMessageWalk, ElementsAtDepthOneHundredAreNeverRead) {
 }
 
 }  // namespace
-}  // namespace teams_desktop
+}  // namespace teams::desktop

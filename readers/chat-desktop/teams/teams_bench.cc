@@ -11,7 +11,7 @@
 #include "platform/accessibility.h"
 #include "platform/desktop.h"
 #include "platform/testing.h"
-#include "readers/chat-desktop/common/readable_line.h"
+#include "readers/chat-common/readable_line.h"
 #include "readers/chat-desktop/teams/desktop_walk.h"
 #include "readers/chat-desktop/teams/time_format.h"
 
@@ -54,10 +54,10 @@ std::string generateWorld(int count) {
 }
 
 std::size_t readAndRender(platform::ElementRef window) {
-  auto messages = teams_desktop::findAllTeamsMessages(window);
+  auto messages = teams::desktop::findAllTeamsMessages(window);
   std::size_t bytes = 0;
   for (const auto& m : messages)
-    bytes += chat::renderReadableLine(m.sender, teams_desktop::formatTimestamp(m.date, m.time), m.message).size();
+    bytes += chat::renderReadableLine(m.sender, teams::desktop::formatTimestamp(m.date, m.time), m.message).size();
   benchmark::DoNotOptimize(bytes);
   return messages.size();
 }

@@ -5,7 +5,7 @@
 #include "shared/text/dates.h"
 #include "shared/text/text.h"
 
-namespace teams_desktop {
+namespace teams::desktop {
 namespace {
 
 std::string shortDate(int month, std::int64_t day) {
@@ -47,4 +47,4 @@ std::string formatTimestamp(std::string_view date, std::string_view time) {
   return formatted + ", " + std::string(time) + " IST";
 }
 
-}  // namespace teams_desktop
+}  // namespace teams::desktop

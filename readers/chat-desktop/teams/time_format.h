@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace teams_desktop {
+namespace teams::desktop {
 
 // "Today" and "Yesterday" (any letter case) become the calendar date in the
 // user's time zone, read at each call; a day and a full month name are
@@ -14,4 +14,4 @@ namespace teams_desktop {
 // time".
 std::string formatTimestamp(std::string_view date, std::string_view time);
 
-}  // namespace teams_desktop
+}  // namespace teams::desktop

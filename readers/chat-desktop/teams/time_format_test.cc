@@ -6,7 +6,7 @@
 
 #include "platform/testing.h"
 
-namespace teams_desktop {
+namespace teams::desktop {
 namespace {
 
 std::string clock(const char* now, const char* zone) {
@@ -68,4 +68,4 @@ TEST(TeamsTimeFormat, RelativeDatesFollowTheUsersCalendarDay) {
 }
 
 }  // namespace
-}  // namespace teams_desktop
+}  // namespace teams::desktop

@@ -1,15 +1,15 @@
 #include "readers/chat-desktop/whatsapp/driver.h"
 
 #include "platform/accessibility.h"
-#include "readers/chat-desktop/common/app_window.h"
-#include "readers/chat-desktop/common/console.h"
-#include "readers/chat-desktop/common/readable_line.h"
+#include "readers/chat-common/app_window.h"
+#include "readers/chat-common/console.h"
+#include "readers/chat-common/readable_line.h"
 #include "readers/chat-desktop/whatsapp/time_format.h"
 #include "readers/chat-desktop/whatsapp/walkers.h"
 #include "shared/accessibility/output.h"
 #include "shared/text/text.h"
 
-namespace whatsapp_desktop {
+namespace whatsapp::desktop {
 
 std::vector<std::string> args;
 std::optional<std::string> command;
@@ -152,4 +152,4 @@ void listChats() {
   accessibility::printJSON(readChatList(*lookup.window), accessibility::JsonForm::B);
 }
 
-}  // namespace whatsapp_desktop
+}  // namespace whatsapp::desktop

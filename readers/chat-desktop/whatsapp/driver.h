@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "readers/chat-desktop/common/chat_result.h"
+#include "readers/chat-common/chat_result.h"
 #include "readers/chat-desktop/whatsapp/records.h"
 #include "shared/accessibility/accessors.h"
 
-namespace whatsapp_desktop {
+namespace whatsapp::desktop {
 
 // Set by run() before a mode runs: the process arguments (program path first) and the first
 // argument after it, lower-cased.
@@ -36,4 +36,4 @@ bool decideIsGroup(const std::vector<Message>& messages, bool isGroupChat);
 // The chat-list mode's result for a window.
 ChatListResult readChatList(accessibility::AXUIElementRef window);
 
-}  // namespace whatsapp_desktop
+}  // namespace whatsapp::desktop

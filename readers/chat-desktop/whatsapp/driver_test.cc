@@ -6,7 +6,7 @@
 #include "platform/testing.h"
 #include "shared/text/text.h"
 
-namespace whatsapp_desktop {
+namespace whatsapp::desktop {
 namespace {
 
 using platform::testing::ScopedWorld;
@@ -128,4 +128,4 @@ TEST(WhatsAppReadChatListTest, CountAndTimestamp) {
 }
 
 }  // namespace
-}  // namespace whatsapp_desktop
+}  // namespace whatsapp::desktop

@@ -1,8 +1,8 @@
-#include "readers/chat-browser/common/browser_table.h"
+#include "shared/browsers/browser_table.h"
 
 #include "shared/text/text.h"
 
-namespace browser {
+namespace browsers {
 
 namespace {
 
@@ -66,4 +66,4 @@ std::string unknownBrowserMessage(std::string_view keyAsTyped) {
   return "Unknown browser: '" + std::string(keyAsTyped) + "'. Supported: " + sortedBrowserKeys();
 }
 
-}  // namespace browser
+}  // namespace browsers

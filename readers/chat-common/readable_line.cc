@@ -1,4 +1,4 @@
-#include "readers/chat-desktop/common/readable_line.h"
+#include "readers/chat-common/readable_line.h"
 
 namespace chat {
 

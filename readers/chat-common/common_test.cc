@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing.h"
-#include "readers/chat-desktop/common/app_window.h"
-#include "readers/chat-desktop/common/chat_result.h"
-#include "readers/chat-desktop/common/console.h"
-#include "readers/chat-desktop/common/readable_line.h"
+#include "readers/chat-common/app_window.h"
+#include "readers/chat-common/chat_result.h"
+#include "readers/chat-common/console.h"
+#include "readers/chat-common/readable_line.h"
 
 namespace chat {
 namespace {

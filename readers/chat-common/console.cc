@@ -1,4 +1,4 @@
-#include "readers/chat-desktop/common/console.h"
+#include "readers/chat-common/console.h"
 
 #include <cstdio>
 

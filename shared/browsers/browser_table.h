@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace browser {
+namespace browsers {
 
 // Key to bundle identifier, and key to display name; std::map keeps the keys sorted.
 const std::map<std::string, std::string, std::less<>>& supportedBrowsers();
@@ -27,4 +27,4 @@ std::optional<Browser> lookupBrowser(std::string_view key);
 // "Unknown browser: '<key as typed>'. Supported: <sorted keys>".
 std::string unknownBrowserMessage(std::string_view keyAsTyped);
 
-}  // namespace browser
+}  // namespace browsers
