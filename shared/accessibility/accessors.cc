@@ -70,4 +70,8 @@ std::optional<AXUIElementRef> getParent(AXUIElementRef element) {
   return std::nullopt;
 }
 
+bool setAttr(AXUIElementRef element, std::string_view attributeName, const platform::Value& value) {
+  return platform::ax::setAttributeValue(element, attributeName, value) == platform::ax::Error::success;
+}
+
 }  // namespace accessibility

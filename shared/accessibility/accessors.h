@@ -42,4 +42,7 @@ std::optional<ElementList> getWindows(AXUIElementRef element);
 std::optional<AXUIElementRef> getFocusedWindow(AXUIElementRef applicationElement);
 std::optional<AXUIElementRef> getParent(AXUIElementRef element);
 
+// Writes one attribute; whether the application took the value. Every write goes through here.
+bool setAttr(AXUIElementRef element, std::string_view attributeName, const platform::Value& value);
+
 }  // namespace accessibility
