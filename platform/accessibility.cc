@@ -37,6 +37,15 @@ void recordAttributeCall(const char* op, ElementRef element, std::string_view at
   journal::record(line);
 }
 
+// The outcome of reading `attribute` of a live element.
+Error readOne(ElementRef element, std::string_view attribute, std::optional<Value>& value) {
+  const Attribute* a = element->find(attribute);
+  if (!a) return Error::attributeUnsupported;
+  if (a->error != Error::success) return a->error;
+  value = a->value;
+  return Error::success;
+}
+
 }  // namespace
 
 bool isProcessTrusted(bool prompt) {
@@ -56,10 +65,28 @@ Error copyAttributeValue(ElementRef element, std::string_view attribute, std::op
   value.reset();
   if (!element) return Error::illegalArgument;
   if (element->dead) return Error::invalidUIElement;
-  const Attribute* a = element->find(attribute);
-  if (!a) return Error::attributeUnsupported;
-  if (a->error != Error::success) return a->error;
-  value = a->value;
+  return readOne(element, attribute, value);
+}
+
+Error copyMultipleAttributeValues(ElementRef element, std::span<const std::string_view> attributes,
+                                  std::vector<AttributeOutcome>& outcomes) {
+  if (journal::enabled()) {
+    std::string line = "{\"op\":\"readMultiple\",\"element\":";
+    appendQuoted(line, element ? element->name : std::string_view("null"));
+    line += ",\"attributes\":[";
+    for (std::size_t i = 0; i < attributes.size(); ++i) {
+      if (i) line += ',';
+      appendQuoted(line, attributes[i]);
+    }
+    line += "]}";
+    journal::record(line);
+  }
+  outcomes.clear();
+  if (!element) return Error::illegalArgument;
+  if (element->dead) return Error::invalidUIElement;
+  outcomes.resize(attributes.size());
+  for (std::size_t i = 0; i < attributes.size(); ++i)
+    outcomes[i].error = readOne(element, attributes[i], outcomes[i].value);
   return Error::success;
 }
 

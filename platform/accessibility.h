@@ -3,7 +3,9 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/value.h"
 
@@ -33,6 +35,20 @@ ElementRef createApplication(int pid);
 // Reads one attribute. On success `value` holds what the application delivered, which may be
 // nothing; on failure `value` is reset.
 Error copyAttributeValue(ElementRef element, std::string_view attribute, std::optional<Value>& value);
+
+// The outcome of one slot of a multiple-attribute read: a value (which may be nothing) or the
+// error that reading that attribute alone would have given.
+struct AttributeOutcome {
+  Error error = Error::success;
+  std::optional<Value> value;
+};
+
+// Reads several attributes of one element in one round trip. On success `outcomes` holds one
+// slot per name, in order; an attribute that cannot be read carries its error in its slot and
+// leaves the other slots unaffected. When the element itself cannot be asked (gone, null), the
+// whole call fails and `outcomes` is empty.
+Error copyMultipleAttributeValues(ElementRef element, std::span<const std::string_view> attributes,
+                                  std::vector<AttributeOutcome>& outcomes);
 
 // Writes one attribute. The simulated applications accept every write and change nothing.
 Error setAttributeValue(ElementRef element, std::string_view attribute, const Value& value);

@@ -62,6 +62,29 @@ TEST(AccessibilitySeamTest, JournalRecordsEveryCall) {
                           R"({"op":"createApplication","pid":5})", R"({"op":"read","element":"pid5","attribute":"AXWindows"})"));
 }
 
+TEST(AccessibilitySeamTest, MultipleAttributeReadKeepsEachSlotsOutcome) {
+  testing::ScopedWorld world(kWorld);
+  testing::JournalCapture journal;
+  const std::string_view names[] = {"AXRole", "AXDescription", "AXTitle", "AXValue"};
+  std::vector<ax::AttributeOutcome> outcomes;
+  ASSERT_EQ(ax::copyMultipleAttributeValues(ax::createApplication(412), names, outcomes), ax::Error::success);
+  ASSERT_EQ(outcomes.size(), 4u);
+  EXPECT_EQ(*outcomes[0].value->string(), "AXApplication");
+  EXPECT_EQ(outcomes[1].error, ax::Error::cannotComplete);
+  EXPECT_EQ(outcomes[2].error, ax::Error::success);
+  EXPECT_FALSE(outcomes[2].value);
+  EXPECT_EQ(outcomes[3].error, ax::Error::attributeUnsupported);
+
+  // An element that cannot be asked fails the whole call.
+  EXPECT_EQ(ax::copyMultipleAttributeValues(ax::createApplication(999), names, outcomes), ax::Error::invalidUIElement);
+  EXPECT_TRUE(outcomes.empty());
+  EXPECT_THAT(journal.lines(),
+              ElementsAre(R"({"op":"createApplication","pid":412})",
+                          R"({"op":"readMultiple","element":"app","attributes":["AXRole","AXDescription","AXTitle","AXValue"]})",
+                          R"({"op":"createApplication","pid":999})",
+                          R"({"op":"readMultiple","element":"pid999","attributes":["AXRole","AXDescription","AXTitle","AXValue"]})"));
+}
+
 TEST(AccessibilitySeamTest, UntrustedWorld) {
   testing::ScopedWorld world(R"({"accessibility": {"trusted": false}})");
   EXPECT_FALSE(ax::isProcessTrusted(false));

@@ -1,6 +1,7 @@
 #include "shared/accessibility/accessors.h"
 
 #include "platform/accessibility.h"
+#include "shared/accessibility/read_snapshot.h"
 
 namespace accessibility {
 
@@ -22,7 +23,7 @@ std::optional<ElementList> elementList(AXUIElementRef element, std::string_view 
 
 std::optional<platform::Value> copyAttr(AXUIElementRef element, std::string_view attributeName) {
   std::optional<platform::Value> value;
-  if (platform::ax::copyAttributeValue(element, attributeName, value) != platform::ax::Error::success)
+  if (readAttribute(element, attributeName, value) != platform::ax::Error::success)
     return std::nullopt;
   return value;
 }
@@ -56,7 +57,7 @@ std::optional<ElementList> getWindows(AXUIElementRef element) { return elementLi
 std::optional<AXUIElementRef> getFocusedWindow(AXUIElementRef applicationElement) {
   // A read of its own rather than through copyAttr, as the readers have always done it.
   std::optional<platform::Value> value;
-  if (platform::ax::copyAttributeValue(applicationElement, "AXFocusedWindow", value) != platform::ax::Error::success ||
+  if (readAttribute(applicationElement, "AXFocusedWindow", value) != platform::ax::Error::success ||
       !value)
     return std::nullopt;
   if (const AXUIElementRef* e = value->element()) return *e;
@@ -71,6 +72,7 @@ std::optional<AXUIElementRef> getParent(AXUIElementRef element) {
 }
 
 bool setAttr(AXUIElementRef element, std::string_view attributeName, const platform::Value& value) {
+  forgetReads();
   return platform::ax::setAttributeValue(element, attributeName, value) == platform::ax::Error::success;
 }
 

@@ -1,7 +1,8 @@
 // Element attribute accessors: the one place where the readers read an attribute. Each turns
 // the platform's answer into a plain value or into absent (nullopt); a failed read, a read
-// without a value and a value of the wrong kind are not told apart. One platform read per call,
-// nothing cached, nothing printed.
+// without a value and a value of the wrong kind are not told apart. Nothing is printed.
+// Without a read snapshot (read_snapshot.h) every call is one platform read; with one, a pair
+// read before answers as it did then, without a round trip.
 #pragma once
 
 #include <optional>

@@ -83,7 +83,7 @@ TEST(AccessorsTest, FocusedWindowAndParent) {
   EXPECT_FALSE(getParent(world.element("app")));
 }
 
-TEST(AccessorsTest, OneReadPerCallNothingCached) {
+TEST(AccessorsTest, WithoutASnapshotEveryCallReads) {
   ScopedWorld world(kWorld);
   AXUIElementRef texts = world.element("texts");
   JournalCapture journal;
