@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing.h"
-#include "readers/chat-browser/slack/test_world.h"
 
 namespace slack::browser {
 namespace {
 
 using platform::testing::ScopedWorld;
-using testing::nestedBelow;
-using testing::worldWithElement;
+using platform::testing::nested;
+using platform::testing::worldWithElement;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -124,8 +123,8 @@ TEST(SlackBrowserCollectAllTextTest, TimeStampLinksAndTheirSubtreesGiveNoText) {
 }
 
 TEST(SlackBrowserCollectAllTextTest, StopsAtTheDepthLimit) {
-  ScopedWorld world(worldWithElement(R"({"AXChildren": [)" + nestedBelow(99, staticText("deep"), "a") + "," +
-                                     nestedBelow(100, staticText("too deep"), "b") + "]}"));
+  ScopedWorld world(worldWithElement(R"({"AXChildren": [)" + nested(99, staticText("deep"), "a") + "," +
+                                     nested(100, staticText("too deep"), "b") + "]}"));
   EXPECT_THAT(collectAllText(world.element("a")), ElementsAre("deep"));
   EXPECT_THAT(collectAllText(world.element("b")), IsEmpty());
 }
@@ -211,8 +210,8 @@ TEST(SlackBrowserFindReplyCountTest, CountsFromButtonsLinksAndStaticTexts) {
        messageWith(R"({"AXRole": "AXButton", "AXTitle": "99999999999999999999 replies", "AXChildren": [)" +
                    staticText("2 replies") + "]}," + staticText("5 replies")),
        5},
-      {"depth 19 is searched", nestedBelow(19, staticText("7 replies"), "m"), 7},
-      {"depth 20 is not", nestedBelow(20, staticText("7 replies"), "m"), std::nullopt},
+      {"depth 19 is searched", nested(19, staticText("7 replies"), "m"), 7},
+      {"depth 20 is not", nested(20, staticText("7 replies"), "m"), std::nullopt},
   };
   for (const Case& c : cases) {
     ScopedWorld world(worldWithElement(c.element));

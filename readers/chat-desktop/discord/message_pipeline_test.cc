@@ -14,21 +14,9 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using platform::testing::JournalCapture;
+using platform::testing::nested;
 using platform::testing::ScopedWorld;
-
-// A world whose application element is `element` (give it "$id" to reach it).
-std::string worldWith(const std::string& element) {
-  return R"({"applications": [{"pid": 1, "element": )" + element + "}]}";
-}
-
-// A chain of `length` plain elements "c0" (depth 0) .. with `leaf` as the child of the last.
-std::string chain(int length, const std::string& leaf) {
-  std::string out;
-  for (int i = 0; i < length; ++i) out += R"({"$id": "c)" + std::to_string(i) + R"(", "AXChildren": [)";
-  out += leaf;
-  for (int i = 0; i < length; ++i) out += "]}";
-  return out;
-}
+using platform::testing::worldWithElement;
 
 // Restores the depth limit that a test changes.
 struct ScopedMaxDepth {
@@ -123,13 +111,13 @@ TEST(DiscordParseMessageTest, TitleAndTextForms) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScopedWorld world(worldWith(c.element));
+    ScopedWorld world(worldWithElement(c.element));
     EXPECT_EQ(parseDiscordMessage(world.element("m")), c.expected);
   }
 }
 
 TEST(DiscordParseMessageTest, ReadsEachAttributeOnce) {
-  ScopedWorld world(worldWith(R"({"$id": "m", "AXTitle": "Alice , Hi", "AXValue": "x",
+  ScopedWorld world(worldWithElement(R"({"$id": "m", "AXTitle": "Alice , Hi", "AXValue": "x",
       "AXChildren": [{"AXValue": "Alice", "AXChildren": [{"AXTitle": "Today at 3:45 PM"}]}, {"AXValue": "Hi"}]})"));
   JournalCapture journal;
   ASSERT_TRUE(parseDiscordMessage(world.element("m")));
@@ -139,7 +127,7 @@ TEST(DiscordParseMessageTest, ReadsEachAttributeOnce) {
 }
 
 TEST(DiscordFindMessagesTest, RoleDescriptionAndNesting) {
-  ScopedWorld world(worldWith(R"({"$id": "w", "AXChildren": [
+  ScopedWorld world(worldWithElement(R"({"$id": "w", "AXChildren": [
       {"AXRoleDescription": "Message", "AXTitle": "Ann , one , Today at 1:00 PM"},
       {"AXRoleDescription": "message group", "AXTitle": "Nope , two , Today at 1:00 PM"},
       {"AXRoleDescription": {"$error": "cannotComplete"}, "AXTitle": "Nope , three , Today at 1:00 PM"},
@@ -156,11 +144,11 @@ TEST(DiscordFindMessagesTest, DepthLimit) {
   const std::string message = R"({"AXRoleDescription": "message", "AXTitle": "Ann , deep , Today at 1:00 PM"})";
   {
     // The window is depth 0: a message at depth 99 is read, one at depth 100 is not.
-    ScopedWorld world(worldWith(chain(99, message)));
+    ScopedWorld world(worldWithElement(nested(99, message, "c0")));
     EXPECT_THAT(findDiscordMessages(world.element("c0")), ElementsAre(DiscordMessage{"Ann", "deep", "1:00 PM", "Today"}));
   }
   {
-    ScopedWorld world(worldWith(chain(100, message)));
+    ScopedWorld world(worldWithElement(nested(100, message, "c0")));
     JournalCapture journal;
     EXPECT_THAT(findDiscordMessages(world.element("c0")), IsEmpty());
     for (const std::string& line : journal.lines()) EXPECT_THAT(line, ::testing::Not(::testing::HasSubstr("AXTitle")));
@@ -170,7 +158,7 @@ TEST(DiscordFindMessagesTest, DepthLimit) {
 TEST(DiscordFindMessagesTest, DepthLimitIsSetByTheProgram) {
   ScopedMaxDepth limit(3);
   // The texts' depth counts from the message element: "far" sits 3 levels below it.
-  ScopedWorld world(worldWith(R"({"$id": "w", "AXChildren": [{"AXRoleDescription": "message", "AXChildren": [
+  ScopedWorld world(worldWithElement(R"({"$id": "w", "AXChildren": [{"AXRoleDescription": "message", "AXChildren": [
       {"AXValue": "Ann"}, {"AXChildren": [{"AXValue": "near", "AXChildren": [{"AXValue": "far"}]}]}]},
       {"AXChildren": [{"AXChildren": [{"AXRoleDescription": "message", "AXTitle": "Bo , too deep , x"}]}]}]})"));
   EXPECT_THAT(findDiscordMessages(world.element("w")), ElementsAre(DiscordMessage{"Ann", "near", "", ""}));

@@ -9,13 +9,9 @@
 namespace teams::desktop {
 namespace {
 
-std::string clock(const char* now, const char* zone) {
-  return std::string(R"({"now": ")") + now + R"(", "timeZone": ")" + zone + R"("})";
-}
-
 TEST(TeamsTimeFormat, Table) {
   // Wednesday 15 January 2025 in the user's zone.
-  platform::testing::ScopedWorld world(clock("2025-01-15T10:30:00.000Z", "Asia/Kolkata"));
+  platform::testing::ScopedWorld world(platform::testing::worldAt("2025-01-15T10:30:00.000Z", "Asia/Kolkata"));
   struct Case {
     const char* date;
     const char* time;
@@ -61,7 +57,7 @@ TEST(TeamsTimeFormat, RelativeDatesFollowTheUsersCalendarDay) {
       {"2025-02-28T20:00:00.000Z", "Asia/Kolkata", "Mar 1 IST", "Feb 28 IST"},
   };
   for (const Case& c : cases) {
-    platform::testing::ScopedWorld world(clock(c.now, c.zone));
+    platform::testing::ScopedWorld world(platform::testing::worldAt(c.now, c.zone));
     EXPECT_EQ(formatTimestamp("Today", ""), c.today) << c.now << " " << c.zone;
     EXPECT_EQ(formatTimestamp("Yesterday", ""), c.yesterday) << c.now << " " << c.zone;
   }
