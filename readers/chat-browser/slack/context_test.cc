@@ -18,7 +18,7 @@ using platform::testing::worldWithElement;
 
 SlackContext contextOf(const std::string& element) {
   ScopedWorld world(worldWithElement(element));
-  return findSlackContext(world.element("e"));
+  return findSlackContext(world.element("e"), kWalkRules);
 }
 
 TEST(SlackBrowserContextTest, OneElementsDescriptionAndTitle) {

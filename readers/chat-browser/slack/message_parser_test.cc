@@ -75,7 +75,7 @@ TEST(SlackBrowserParseMessageTest, SenderTextDateAndTime) {
   };
   for (const Case& c : cases) {
     ScopedWorld world(worldWithElement(messageWith(c.children)));
-    const SlackMessage m = parseSlackMessage(world.element("m"));
+    const SlackMessage m = parseSlackMessage(world.element("m"), kWalkRules);
     EXPECT_EQ(m.sender, c.sender) << c.name;
     EXPECT_EQ(m.message, c.message) << c.name;
     EXPECT_EQ(m.date, c.date) << c.name;
@@ -86,12 +86,12 @@ TEST(SlackBrowserParseMessageTest, SenderTextDateAndTime) {
 TEST(SlackBrowserParseMessageTest, CarriesThreadFlagAndReplyCount) {
   ScopedWorld world(worldWithElement(messageWith(button("Ana") + "," + staticText("see thread") + "," +
                                                  button("4 replies"))));
-  const SlackMessage m = parseSlackMessage(world.element("m"), true);
+  const SlackMessage m = parseSlackMessage(world.element("m"), kWalkRules, true);
   EXPECT_TRUE(m.isThreadReply);
   EXPECT_EQ(m.replyCount, 4);
   EXPECT_EQ(m.sender, "Ana");
   EXPECT_EQ(m.message, "see thread");
-  EXPECT_FALSE(parseSlackMessage(world.element("m")).isThreadReply);
+  EXPECT_FALSE(parseSlackMessage(world.element("m"), kWalkRules).isThreadReply);
 }
 
 TEST(SlackBrowserCollectAllTextTest, TimeStampLinksAndTheirSubtreesGiveNoText) {
@@ -118,15 +118,15 @@ TEST(SlackBrowserCollectAllTextTest, TimeStampLinksAndTheirSubtreesGiveNoText) {
   };
   for (const Case& c : cases) {
     ScopedWorld world(worldWithElement(c.element));
-    EXPECT_EQ(collectAllText(world.element("m")), c.expected) << c.name;
+    EXPECT_EQ(collectAllText(world.element("m"), kWalkRules), c.expected) << c.name;
   }
 }
 
 TEST(SlackBrowserCollectAllTextTest, StopsAtTheDepthLimit) {
   ScopedWorld world(worldWithElement(R"({"AXChildren": [)" + nested(99, staticText("deep"), "a") + "," +
                                      nested(100, staticText("too deep"), "b") + "]}"));
-  EXPECT_THAT(collectAllText(world.element("a")), ElementsAre("deep"));
-  EXPECT_THAT(collectAllText(world.element("b")), IsEmpty());
+  EXPECT_THAT(collectAllText(world.element("a"), kWalkRules), ElementsAre("deep"));
+  EXPECT_THAT(collectAllText(world.element("b"), kWalkRules), IsEmpty());
 }
 
 TEST(SlackBrowserFindTimestampTest, FirstDescriptionOrClockValueInPreOrder) {
@@ -149,7 +149,7 @@ TEST(SlackBrowserFindTimestampTest, FirstDescriptionOrClockValueInPreOrder) {
   };
   for (const Case& c : cases) {
     ScopedWorld world(worldWithElement(c.element));
-    const auto found = findTimestamp(world.element("m"));
+    const auto found = findTimestamp(world.element("m"), kWalkRules);
     if (c.expected)
       EXPECT_EQ(found, c.expected) << c.name;
     else
@@ -185,7 +185,7 @@ TEST(SlackBrowserFindSenderTest, FirstButtonWithoutAnActionLabel) {
   };
   for (const Case& c : cases) {
     ScopedWorld world(worldWithElement(c.element));
-    const auto found = findSender(world.element("m"));
+    const auto found = findSender(world.element("m"), kWalkRules);
     if (c.expected)
       EXPECT_EQ(found, c.expected) << c.name;
     else

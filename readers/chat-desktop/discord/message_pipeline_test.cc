@@ -18,12 +18,8 @@ using platform::testing::nested;
 using platform::testing::ScopedWorld;
 using platform::testing::worldWithElement;
 
-// Restores the depth limit that a test changes.
-struct ScopedMaxDepth {
-  explicit ScopedMaxDepth(int limit) : saved(maxDepth) { maxDepth = limit; }
-  ~ScopedMaxDepth() { maxDepth = saved; }
-  int saved;
-};
+// The programs' depth limit.
+constexpr DiscordWalkRules kRules{.maxDepth = 100};
 
 TEST(DiscordTimestampTest, IsTimestamp) {
   const std::pair<const char*, bool> cases[] = {
@@ -112,7 +108,7 @@ TEST(DiscordParseMessageTest, TitleAndTextForms) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScopedWorld world(worldWithElement(c.element));
-    EXPECT_EQ(parseDiscordMessage(world.element("m")), c.expected);
+    EXPECT_EQ(parseDiscordMessage(world.element("m"), kRules), c.expected);
   }
 }
 
@@ -120,7 +116,7 @@ TEST(DiscordParseMessageTest, ReadsEachAttributeOnce) {
   ScopedWorld world(worldWithElement(R"({"$id": "m", "AXTitle": "Alice , Hi", "AXValue": "x",
       "AXChildren": [{"AXValue": "Alice", "AXChildren": [{"AXTitle": "Today at 3:45 PM"}]}, {"AXValue": "Hi"}]})"));
   JournalCapture journal;
-  ASSERT_TRUE(parseDiscordMessage(world.element("m")));
+  ASSERT_TRUE(parseDiscordMessage(world.element("m"), kRules));
   std::map<std::string, int> reads;
   for (const std::string& line : journal.lines()) ++reads[line];
   for (const auto& [line, count] : reads) EXPECT_EQ(count, 1) << line;
@@ -135,7 +131,7 @@ TEST(DiscordFindMessagesTest, RoleDescriptionAndNesting) {
          {"AXValue": "Bob"}, {"AXValue": "outer"},
          {"AXRoleDescription": "message", "AXChildren": [{"AXValue": "Cy"}, {"AXValue": "inner"}]}]},
       {"AXRoleDescription": "message", "AXChildren": [{"AXValue": "lonely"}]}]})"));
-  EXPECT_THAT(findDiscordMessages(world.element("w")),
+  EXPECT_THAT(findDiscordMessages(world.element("w"), kRules),
               ElementsAre(DiscordMessage{"Ann", "one", "1:00 PM", "Today"}, DiscordMessage{"Bob", "outer Cy inner", "", ""},
                           DiscordMessage{"Cy", "inner", "", ""}));
 }
@@ -145,25 +141,25 @@ TEST(DiscordFindMessagesTest, DepthLimit) {
   {
     // The window is depth 0: a message at depth 99 is read, one at depth 100 is not.
     ScopedWorld world(worldWithElement(nested(99, message, "c0")));
-    EXPECT_THAT(findDiscordMessages(world.element("c0")), ElementsAre(DiscordMessage{"Ann", "deep", "1:00 PM", "Today"}));
+    EXPECT_THAT(findDiscordMessages(world.element("c0"), kRules), ElementsAre(DiscordMessage{"Ann", "deep", "1:00 PM", "Today"}));
   }
   {
     ScopedWorld world(worldWithElement(nested(100, message, "c0")));
     JournalCapture journal;
-    EXPECT_THAT(findDiscordMessages(world.element("c0")), IsEmpty());
+    EXPECT_THAT(findDiscordMessages(world.element("c0"), kRules), IsEmpty());
     for (const std::string& line : journal.lines()) EXPECT_THAT(line, ::testing::Not(::testing::HasSubstr("AXTitle")));
   }
 }
 
 TEST(DiscordFindMessagesTest, DepthLimitIsSetByTheProgram) {
-  ScopedMaxDepth limit(3);
+  constexpr DiscordWalkRules limit{.maxDepth = 3};
   // The texts' depth counts from the message element: "far" sits 3 levels below it.
   ScopedWorld world(worldWithElement(R"({"$id": "w", "AXChildren": [{"AXRoleDescription": "message", "AXChildren": [
       {"AXValue": "Ann"}, {"AXChildren": [{"AXValue": "near", "AXChildren": [{"AXValue": "far"}]}]}]},
       {"AXChildren": [{"AXChildren": [{"AXRoleDescription": "message", "AXTitle": "Bo , too deep , x"}]}]}]})"));
-  EXPECT_THAT(findDiscordMessages(world.element("w")), ElementsAre(DiscordMessage{"Ann", "near", "", ""}));
+  EXPECT_THAT(findDiscordMessages(world.element("w"), limit), ElementsAre(DiscordMessage{"Ann", "near", "", ""}));
   // From the window, "near" is already at the limit.
-  EXPECT_THAT(collectAllText(world.element("w")), ElementsAre("Ann"));
+  EXPECT_THAT(collectAllText(world.element("w"), limit), ElementsAre("Ann"));
 }
 
 TEST(DiscordNormalizeTest, CarriesDateAndSenderForward) {

@@ -1,17 +1,14 @@
-// The reader on a generated channel: run time, and attribute reads per element from the journal.
-// The walks must stay linear in the number of elements.
+// slack-desktop-reader on a generated channel, run as its main runs it (output quieted): run
+// time, and attribute reads per element from the journal. The walks must stay linear in the
+// number of elements.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
 
 #include "bench/reader_bench.h"
-#include "platform/accessibility.h"
-#include "platform/desktop.h"
 #include "platform/testing.h"
-#include "readers/chat-common/readable_line.h"
-#include "readers/chat-desktop/slack/native_parser.h"
-#include "readers/chat-desktop/slack/time_format.h"
+#include "readers/chat-desktop/slack/driver.h"
 
 namespace {
 
@@ -43,25 +40,10 @@ std::string generateChannel(int count) {
          messages + "]}]}}}]}";
 }
 
-std::size_t readAll(accessibility::AXUIElementRef window) {
-  slack::desktop::NativeSlackParser parser;
-  parser.parse(window);
-  std::size_t bytes = 0;
-  for (const auto& m : parser.messages)
-    bytes += chat::renderReadableLine(m.sender, slack::formatTimestamp(m.date, m.time), m.message).size();
-  benchmark::DoNotOptimize(bytes);
-  return parser.messages.size();
-}
-
 void BM_ReadChannel(benchmark::State& state) {
-  platform::testing::ScopedWorld world(generateChannel(static_cast<int>(state.range(0))));
-  auto window = world.element("w");
-
-  std::size_t messages = 0;
-  const std::size_t reads = bench::countAttributeReads([&] { messages = readAll(window); });
-  for (auto _ : state) benchmark::DoNotOptimize(readAll(window));
-
-  bench::reportReadCost(state, world.world(), reads, static_cast<std::int64_t>(messages));
+  const int count = static_cast<int>(state.range(0));
+  platform::testing::ScopedWorld world(generateChannel(count));
+  bench::benchmarkProgram(state, slack::desktop::run, {"slack-desktop-reader"}, count);
 }
 BENCHMARK(BM_ReadChannel)->Arg(1'000)->Arg(5'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 

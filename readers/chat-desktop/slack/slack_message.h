@@ -1,13 +1,17 @@
-// The reader's globals and its message record.
+// The reader's walk rules and its message record.
 #pragma once
 
 #include <string>
 
 namespace slack::desktop {
 
-// Depth limit of the element walks, read at each call (the text collection has its own).
-inline int maxDepth = 100;
-inline std::string slackBundleId = "com.tinyspeck.slackmacgap";
+// What the element walks need to know; the program passes kWalkRules, tests their own.
+struct SlackWalkRules {
+  // Elements at this depth or deeper (the walk's start is depth 0) are never read. The text
+  // collection of a message keeps a limit of its own.
+  int maxDepth = 0;
+};
+inline constexpr SlackWalkRules kWalkRules{.maxDepth = 100};
 
 // One message as read from the window. Never encoded; the parser makes and replaces records.
 struct SlackMessage {
