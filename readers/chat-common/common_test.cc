@@ -25,6 +25,23 @@ TEST(ReadableLineTest, Rendering) {
   for (const Case& c : cases) EXPECT_EQ(renderReadableLine(c.sender, c.time, c.text, c.replyTo), c.expected);
 }
 
+TEST(ReadableLineTest, DisplayTime) {
+  const text::CivilDate today{2025, 1, 15, 4};
+  struct Case {
+    const char* day;
+    const char* time;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Jan 14", "3:45 PM", "Jan 14, 3:45 PM IST"},
+      {"Jan 14", "", "Jan 14 IST"},
+      {"", "3:45 PM", "Jan 15, 3:45 PM IST"},  // a time without a day: today
+      {"", "", "Unknown time"},
+      {"12/25/2024", " 9:00 ", "12/25/2024,  9:00  IST"},  // both as given
+  };
+  for (const Case& c : cases) EXPECT_EQ(displayTime(c.day, c.time, today), c.expected) << c.day << "|" << c.time;
+}
+
 TEST(ChatResultTest, ShapesWriteOnlyTheirFlags) {
   ReadableExtractionResult three{"General", {"a"}, true, {}, {}};
   EXPECT_EQ(*json::writeCompact(three.toJson()), R"({"chatName":"General","content":["a"],"isGroup":true})");

@@ -13,4 +13,13 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
   return options;
 }
 
+int runDesktopReader(const std::vector<std::string>& args, void (*printUsage)(), void (*extract)(bool debug)) {
+  const DesktopOptions options = parseDesktopOptions(args);
+  if (options.help)
+    printUsage();
+  else
+    extract(options.debug);
+  return 0;
+}
+
 }  // namespace chat

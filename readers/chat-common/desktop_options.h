@@ -1,4 +1,4 @@
-// The desktop chat readers' one-option command line.
+// The desktop chat readers' one-option command line and their run.
 #pragma once
 
 #include <string>
@@ -13,5 +13,9 @@ struct DesktopOptions {
   bool debug = false;
 };
 DesktopOptions parseDesktopOptions(const std::vector<std::string>& args);
+
+// The desktop readers' program: the usage when asked, else the extraction (with the debug block
+// when asked); status 0 either way.
+int runDesktopReader(const std::vector<std::string>& args, void (*printUsage)(), void (*extract)(bool debug));
 
 }  // namespace chat

@@ -1,6 +1,6 @@
 #include "readers/chat-browser/discord/driver.h"
 
-#include "readers/chat-browser/common/command_line.h"
+#include "readers/chat-browser/common/browser_reader.h"
 #include "readers/chat-browser/discord/time_format.h"
 #include "readers/chat-browser/discord/title_context.h"
 #include "readers/common/console.h"
@@ -34,14 +34,8 @@ void printUsage() {
       "Note: Make sure browser has Discord open with a chat visible.\n");
 }
 
-void extractDiscordMessages(const std::string& browserKey, bool debug) {
-  const auto opened = readers::openOrPrintError(
-      {.application = target::BrowserKey{browserKey},
-       .reports = {.notTrusted = {"PermissionDenied", std::string(readers::kEnableAccessibility)},
-                   .unknownBrowser = target::kUnknownBrowser,
-                   .notRunning = {"BrowserNotRunning", "{browser} is not running. Please open the browser first."},
-                   .noWindow = {"NoWindow", "No focused {browser} window. Please open Discord in the browser."}}},
-      json::Slash::escaped);
+void extractDiscordMessages(std::string_view browserKey, bool debug) {
+  const auto opened = readers::openOrPrintError(chat::browserWindowPlan(browserKey, "Discord"), json::Slash::escaped);
   if (!opened) return;
 
   const auto messages = normalizeMessages(findDiscordMessages(opened->window, kWalkRules));
@@ -50,13 +44,7 @@ void extractDiscordMessages(const std::string& browserKey, bool debug) {
 }
 
 int run(const std::vector<std::string>& args) {
-  const chat::CommandLine commandLine = chat::parseKeyWithDebugAnywhere(args);
-  if (commandLine.action == chat::CommandLine::Action::usage) {
-    printUsage();
-    return commandLine.usageStatus;
-  }
-  extractDiscordMessages(commandLine.browserArg, commandLine.debugMode);
-  return 0;
+  return chat::runBrowserReader(args, chat::parseKeyWithDebugAnywhere, printUsage, extractDiscordMessages);
 }
 
 }  // namespace discord::browser

@@ -5,22 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing.h"
+#include "readers/chat-common/display_time_testing.h"
 
 namespace discord::browser {
 namespace {
 
-using platform::testing::ScopedWorld;
 
-struct Case {
-  const char* date;
-  const char* time;
-  const char* expected;
-};
-
-void expectAll(const std::string& world, std::initializer_list<Case> cases) {
-  ScopedWorld w(world);
-  for (const Case& c : cases)
-    EXPECT_EQ(formatTimestamp(c.date, c.time), c.expected) << "date '" << c.date << "', time '" << c.time << "'";
+void expectAll(const std::string& world, std::initializer_list<chat::testing::DisplayTimeCase> cases) {
+  chat::testing::expectDisplayTimes(formatTimestamp, world, cases);
 }
 
 // Wednesday 15 January 2025, 16:00 in Kolkata.

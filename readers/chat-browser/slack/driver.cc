@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "readers/chat-browser/common/command_line.h"
+#include "readers/chat-browser/common/browser_reader.h"
 #include "readers/chat-browser/slack/context.h"
 #include "readers/chat-browser/slack/walkers.h"
 #include "readers/chat-common/chat_result.h"
@@ -102,13 +102,7 @@ void extractSlackMessages(std::string_view browserKey, bool debug) {
 }
 
 int run(const std::vector<std::string>& args) {
-  const chat::CommandLine commandLine = chat::parseKeyWithAdjacentDebug(args);
-  if (commandLine.action == chat::CommandLine::Action::usage) {
-    printUsage();
-    return commandLine.usageStatus;
-  }
-  extractSlackMessages(commandLine.browserArg, commandLine.debugMode);
-  return 0;
+  return chat::runBrowserReader(args, chat::parseKeyWithAdjacentDebug, printUsage, extractSlackMessages);
 }
 
 }  // namespace slack::browser

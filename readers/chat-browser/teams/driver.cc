@@ -1,6 +1,6 @@
 #include "readers/chat-browser/teams/driver.h"
 
-#include "readers/chat-browser/common/command_line.h"
+#include "readers/chat-browser/common/browser_reader.h"
 #include "readers/chat-browser/teams/browser_walk.h"
 #include "readers/chat-browser/teams/chat_context.h"
 #include "readers/chat-browser/teams/time_format.h"
@@ -36,13 +36,7 @@ void printUsage() {
 }
 
 void extractTeamsMessages(std::string_view browserKey, bool debug) {
-  const auto opened = readers::openOrPrintError(
-      {.application = target::BrowserKey{std::string(browserKey)},
-       .reports = {.notTrusted = {"PermissionDenied", std::string(readers::kEnableAccessibility)},
-                   .unknownBrowser = target::kUnknownBrowser,
-                   .notRunning = {"BrowserNotRunning", "{browser} is not running. Please open the browser first."},
-                   .noWindow = {"NoWindow", "No focused {browser} window. Please open Teams in the browser."}}},
-      json::Slash::escaped);
+  const auto opened = readers::openOrPrintError(chat::browserWindowPlan(browserKey, "Teams"), json::Slash::escaped);
   if (!opened) return;
 
   const auto messages = findAllTeamsMessages(opened->window);
@@ -52,13 +46,7 @@ void extractTeamsMessages(std::string_view browserKey, bool debug) {
 }
 
 int run(const std::vector<std::string>& args) {
-  const chat::CommandLine commandLine = chat::parseKeyWithDebugAnywhere(args);
-  if (commandLine.action == chat::CommandLine::Action::usage) {
-    printUsage();
-    return commandLine.usageStatus;
-  }
-  extractTeamsMessages(commandLine.browserArg, commandLine.debugMode);
-  return 0;
+  return chat::runBrowserReader(args, chat::parseKeyWithDebugAnywhere, printUsage, extractTeamsMessages);
 }
 
 }  // namespace teams::browser

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "readers/chat-common/readable_line.h"
 #include "readers/chat-desktop/teams/date_text.h"
 #include "shared/text/dates.h"
 #include "shared/text/text.h"
@@ -30,13 +31,8 @@ std::string calendarDate(std::string_view date, const text::CivilDate& today) {
 }  // namespace
 
 std::string formatTimestamp(std::string_view date, std::string_view time) {
-  if (date.empty() && time.empty()) return "Unknown time";
-  const std::string clock = twelveHourClock(time);
   const text::CivilDate today = text::today();
-  const std::string day = calendarDate(date, today);
-  if (day.empty()) return text::shortMonthDay(today) + ", " + clock + " IST";
-  if (clock.empty()) return day + " IST";
-  return day + ", " + clock + " IST";
+  return chat::displayTime(calendarDate(date, today), twelveHourClock(time), today);
 }
 
 }  // namespace teams::browser

@@ -3,20 +3,14 @@
 #include <string>
 
 #include "platform/testing.h"
+#include "readers/chat-common/display_time_testing.h"
 #include "readers/chat-browser/teams/time_format.h"
 
 namespace teams::browser {
 namespace {
 
-struct Case {
-  const char* date;
-  const char* time;
-  const char* expected;
-};
-
-void expectAll(const std::vector<Case>& cases) {
-  for (const Case& c : cases)
-    EXPECT_EQ(formatTimestamp(c.date, c.time), c.expected) << "date '" << c.date << "' time '" << c.time << "'";
+void expectAll(std::initializer_list<chat::testing::DisplayTimeCase> cases) {
+  chat::testing::expectDisplayTimes(formatTimestamp, cases);
 }
 
 TEST(TeamsWebTimeFormat, WednesdayFifteenthOfJanuary) {

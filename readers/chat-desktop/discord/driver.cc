@@ -41,13 +41,7 @@ void extractDiscordMessages(bool debug) {
 }
 
 int run(const std::vector<std::string>& args) {
-  const chat::DesktopOptions options = chat::parseDesktopOptions(args);
-  if (options.help) {
-    printUsage();
-    return 0;
-  }
-  extractDiscordMessages(options.debug);
-  return 0;
+  return chat::runDesktopReader(args, printUsage, extractDiscordMessages);
 }
 
 }  // namespace discord::desktop

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "readers/chat-common/readable_line.h"
+#include "readers/chat-desktop/discord/conversation.h"
 #include "shared/text/dates.h"
 #include "shared/text/regex.h"
 #include "shared/text/text.h"
@@ -29,22 +31,10 @@ bool carriesOwnDate(std::string_view time) {
 }  // namespace
 
 std::string formatTimestamp(std::string_view date, std::string_view time) {
-  if (date.empty() && time.empty()) return "Unknown time";
   const text::CivilDate today = text::today();
-
-  std::string formatted(date);
-  if (auto day = text::relativeDay(text::lowercased(date), today, text::DayWords::withWeekdays)) {
-    formatted = text::shortMonthDay(*day);
-  } else if (text::contains(date, "/")) {
-    if (auto slash = formatSlashDate(date)) formatted = *slash;
-  }
-
-  if (time.empty()) return formatted + " IST";
-  if (formatted.empty()) {
-    if (carriesOwnDate(time)) return std::string(time) + " IST";
-    formatted = text::shortMonthDay(today);
-  }
-  return formatted + ", " + std::string(time) + " IST";
+  const std::string day = discord::calendarDay(date, today, formatSlashDate);
+  if (day.empty() && carriesOwnDate(time)) return std::string(time) + " IST";
+  return chat::displayTime(day, time, today);
 }
 
 }  // namespace discord::desktop

@@ -64,13 +64,7 @@ void extractNativeSlackContent(bool debug) {
 }
 
 int run(const std::vector<std::string>& args) {
-  const chat::DesktopOptions options = chat::parseDesktopOptions(args);
-  if (options.help) {
-    printUsage();
-    return 0;
-  }
-  extractNativeSlackContent(options.debug);
-  return 0;
+  return chat::runDesktopReader(args, printUsage, extractNativeSlackContent);
 }
 
 }  // namespace slack::desktop

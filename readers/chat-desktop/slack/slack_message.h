@@ -3,14 +3,11 @@
 
 #include <string>
 
+#include "readers/chat-desktop/slack/walk_rules.h"
+
 namespace slack::desktop {
 
-// What the element walks need to know; the program passes kWalkRules, tests their own.
-struct SlackWalkRules {
-  // Elements at this depth or deeper (the walk's start is depth 0) are never read. The text
-  // collection of a message keeps a limit of its own.
-  int maxDepth = 0;
-};
+using slack::SlackWalkRules;
 inline constexpr SlackWalkRules kWalkRules{.maxDepth = 100};
 
 // One message as read from the window. Never encoded; the parser makes and replaces records.

@@ -45,13 +45,7 @@ void extractTeamsMessages(bool debug) {
 }
 
 int run(const std::vector<std::string>& args) {
-  const chat::DesktopOptions options = chat::parseDesktopOptions(args);
-  if (options.help) {
-    printUsage();
-    return 0;
-  }
-  extractTeamsMessages(options.debug);
-  return 0;
+  return chat::runDesktopReader(args, printUsage, extractTeamsMessages);
 }
 
 }  // namespace teams::desktop

@@ -1,5 +1,6 @@
 #include "readers/chat-desktop/teams/time_format.h"
 
+#include "readers/chat-common/readable_line.h"
 #include "readers/chat-desktop/teams/date_text.h"
 #include "shared/text/dates.h"
 #include "shared/text/text.h"
@@ -22,17 +23,9 @@ std::string shortenMonthDate(std::string_view date) {
 }  // namespace
 
 std::string formatTimestamp(std::string_view date, std::string_view time) {
-  if (date.empty() && time.empty()) return "Unknown time";
   const text::CivilDate today = text::today();
-  std::string formatted;
-  if (auto day = text::relativeDay(text::lowercased(date), today, text::DayWords::todayAndYesterday))
-    formatted = text::shortMonthDay(*day);
-  else
-    formatted = shortenMonthDate(date);
-
-  if (formatted.empty()) formatted = text::shortMonthDay(today);  // a time without a date: today
-  if (time.empty()) return formatted + " IST";
-  return formatted + ", " + std::string(time) + " IST";
+  auto relative = text::relativeDay(text::lowercased(date), today, text::DayWords::todayAndYesterday);
+  return chat::displayTime(relative ? text::shortMonthDay(*relative) : shortenMonthDate(date), time, today);
 }
 
 }  // namespace teams::desktop

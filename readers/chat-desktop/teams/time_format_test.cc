@@ -5,19 +5,14 @@
 #include <string>
 
 #include "platform/testing.h"
+#include "readers/chat-common/display_time_testing.h"
 
 namespace teams::desktop {
 namespace {
 
 TEST(TeamsTimeFormat, Table) {
   // Wednesday 15 January 2025 in the user's zone.
-  platform::testing::ScopedWorld world(platform::testing::worldAt("2025-01-15T10:30:00.000Z", "Asia/Kolkata"));
-  struct Case {
-    const char* date;
-    const char* time;
-    const char* expected;
-  };
-  const Case cases[] = {
+  chat::testing::expectDisplayTimes(formatTimestamp, platform::testing::worldAt("2025-01-15T10:30:00.000Z", "Asia/Kolkata"), {
       {"Today", "3:45 PM", "Jan 15, 3:45 PM IST"},
       {"Yesterday", "9:05 AM", "Jan 14, 9:05 AM IST"},
       {"TODAY", "", "Jan 15 IST"},
@@ -36,8 +31,7 @@ TEST(TeamsTimeFormat, Table) {
       {"Today", "15:30", "Jan 15, 15:30 IST"},
       {"Today", " 3:45 PM.", "Jan 15,  3:45 PM. IST"},
       {"", "", "Unknown time"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(formatTimestamp(c.date, c.time), c.expected) << c.date << " / " << c.time;
+  });
 }
 
 TEST(TeamsTimeFormat, RelativeDatesFollowTheUsersCalendarDay) {
