@@ -1,30 +1,18 @@
 #include "platform/testing.h"
 
-#include <cstdio>
+#include <nlohmann/json.hpp>
 
 namespace platform::testing {
 
-std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
+std::string jsonString(std::string_view text) {
+  // The loader's own JSON library; ill-formed UTF-8 becomes U+FFFD as the loader would make it.
+  return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string App::json() const {
   std::string out = "{\"pid\": " + std::to_string(pid);
-  if (!bundleIdentifier.empty()) out += ", \"bundleIdentifier\": " + quoted(bundleIdentifier);
-  if (!localizedName.empty()) out += ", \"localizedName\": " + quoted(localizedName);
+  if (!bundleIdentifier.empty()) out += ", \"bundleIdentifier\": " + jsonString(bundleIdentifier);
+  if (!localizedName.empty()) out += ", \"localizedName\": " + jsonString(localizedName);
   std::string made = element;
   if (made.empty() && (!focusedWindow.empty() || !windows.empty())) {
     std::string members;
@@ -47,8 +35,8 @@ std::string Desktop::json() const {
     if (out.size() > 1) out += ", ";
     out += text;
   };
-  if (!now.empty()) member("\"now\": " + quoted(now));
-  if (!timeZone.empty()) member("\"timeZone\": " + quoted(timeZone));
+  if (!now.empty()) member("\"now\": " + jsonString(now));
+  if (!timeZone.empty()) member("\"timeZone\": " + jsonString(timeZone));
   if (trusted) member(std::string("\"accessibility\": {\"trusted\": ") + (*trusted ? "true" : "false") + "}");
   std::string apps = "\"applications\": [";
   for (std::size_t i = 0; i < applications.size(); ++i) apps += (i ? ", " : "") + applications[i].json();
@@ -68,7 +56,7 @@ std::string nested(int levels, std::string_view leaf, std::string_view topId) {
   std::string open, close;
   for (int i = 0; i < levels; ++i) {
     open += "{";
-    if (i == 0 && !topId.empty()) open += "\"$id\": " + quoted(topId) + ", ";
+    if (i == 0 && !topId.empty()) open += "\"$id\": " + jsonString(topId) + ", ";
     open += "\"AXRole\": \"AXGroup\", \"AXChildren\": [";
     close += "]}";
   }
@@ -89,7 +77,7 @@ ElementRef ScopedWorld::element(std::string_view id) const {
 }
 
 std::vector<std::string> attributesRead(const std::vector<std::string>& journal, std::string_view element) {
-  const std::string prefix = "{\"op\":\"read\",\"element\":" + quoted(element) + ",\"attribute\":\"";
+  const std::string prefix = "{\"op\":\"read\",\"element\":" + jsonString(element) + ",\"attribute\":\"";
   std::vector<std::string> attributes;
   for (const std::string& line : journal)
     if (line.starts_with(prefix) && line.ends_with("\"}"))

@@ -15,7 +15,7 @@ namespace platform::testing {
 // --- World documents, as JSON text ---
 
 // A JSON string literal of `text`.
-std::string quoted(std::string_view text);
+std::string jsonString(std::string_view text);
 
 // One running application.
 struct App {

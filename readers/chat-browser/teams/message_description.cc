@@ -40,13 +40,11 @@ std::optional<TeamsMessage> parseTeamsMessageDescription(std::string_view descri
     }
     if (date.empty()) senderPart = before;
   } else {
-    const text::Regex* fullDate = text::Regex::get(kFullDate);
-    if (!fullDate) return std::nullopt;
-    auto match = fullDate->firstMatch(body);
-    if (!match) return std::nullopt;
-    date = *match->group(1) + " " + *match->group(2);
-    time = *match->group(4);
-    senderPart = text::trimBlanks(std::string_view(body).substr(0, match->whole().begin));
+    auto stamped = splitAtStamp(body, text::Regex::get(kFullDate));
+    if (!stamped) return std::nullopt;
+    date = std::move(stamped->date);
+    time = std::move(stamped->time);
+    senderPart = std::move(stamped->text);
   }
 
   // The sender is the last one or two name-like words; what comes before them is the message.

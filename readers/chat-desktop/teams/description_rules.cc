@@ -43,6 +43,14 @@ bool namesInterfaceControl(std::string_view description) {
   return false;
 }
 
+std::optional<StampSplit> splitAtStamp(std::string_view description, const text::Regex* stamp) {
+  if (!stamp) return std::nullopt;
+  auto match = stamp->firstMatch(description);
+  if (!match) return std::nullopt;
+  return StampSplit{*match->group(1) + " " + *match->group(2), *match->group(4),
+                    text::trimBlanks(description.substr(0, match->whole().begin))};
+}
+
 AuthorSplit splitAuthor(std::string_view messageText) {
   auto words = text::split(messageText, " ");
   if (words.size() < 2) return {"", std::string(messageText)};
@@ -57,6 +65,17 @@ AuthorSplit splitAuthor(std::string_view messageText) {
   std::vector<std::string> senderWords(words.begin() + static_cast<std::ptrdiff_t>(start), words.end());
   std::vector<std::string> messageWords(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(start));
   return {text::join(senderWords, " "), text::join(messageWords, " ")};
+}
+
+std::optional<TeamsMessage> headingMessage(std::string_view title, std::string_view currentDate,
+                                           std::string_view currentTime) {
+  auto by = text::findLast(title, " by ");
+  if (!by) return std::nullopt;
+  std::string message = text::trimBlanks(title.substr(0, *by));
+  std::string sender = text::trimBlanks(title.substr(*by + 4));
+  if (message.empty()) return std::nullopt;
+  return TeamsMessage{sender.empty() ? "Unknown" : std::move(sender), std::move(message), std::string(currentTime),
+                      currentDate.empty() ? "Today" : std::string(currentDate)};
 }
 
 }  // namespace teams

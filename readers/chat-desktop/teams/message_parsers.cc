@@ -72,13 +72,11 @@ std::optional<TeamsMessage> parseTeamsMessageDescription(std::string_view descri
     date = today ? "Today" : "Yesterday";
     messageText = body.substr(0, *pos);
   } else {
-    const text::Regex* stamp = descriptionStamp();
-    if (!stamp) return std::nullopt;
-    auto match = stamp->firstMatch(body);
-    if (!match) return std::nullopt;
-    date = *match->group(1) + " " + *match->group(2);
-    time = *match->group(4);
-    messageText = text::trimBlanks(std::string_view(body).substr(0, match->whole().begin));
+    auto stamped = splitAtStamp(body, descriptionStamp());
+    if (!stamped) return std::nullopt;
+    date = std::move(stamped->date);
+    time = std::move(stamped->time);
+    messageText = std::move(stamped->text);
   }
 
   const AuthorSplit split = splitAuthor(messageText);
@@ -90,14 +88,11 @@ std::optional<TeamsMessage> parseTeamsMessageDescription(std::string_view descri
 
 std::optional<TeamsMessage> parseTeamsHeadingTitle(std::string_view title, std::string_view currentDate,
                                                    std::string_view currentTime) {
-  auto pos = text::findLast(title, " by ");
-  if (!pos) return std::nullopt;
-  std::string message = text::trimBlanks(title.substr(0, *pos));
-  std::string sender = text::trimBlanks(title.substr(*pos + 4));
-  if (message.empty()) return std::nullopt;
-  if (text::contains(message, kExcludedAuthorPhrase) || text::contains(message, "Last message:")) return std::nullopt;
-  return TeamsMessage{sender.empty() ? "Unknown" : sender, message, std::string(currentTime),
-                      currentDate.empty() ? "Today" : std::string(currentDate)};
+  auto message = headingMessage(title, currentDate, currentTime);
+  if (message && (text::contains(message->message, kExcludedAuthorPhrase) ||
+                  text::contains(message->message, "Last message:")))
+    return std::nullopt;
+  return message;
 }
 
 std::optional<DateTime> parseDateTimeHeading(std::string_view textIn) {
