@@ -19,16 +19,15 @@ std::optional<Value> read(ElementRef element, std::string_view attribute) {
 }
 
 TEST(WorldBuilderTest, DesktopAndApplications) {
-  ScopedWorld world(Desktop{
-      .now = "2025-01-15T10:30:00.000Z",
-      .timeZone = "Asia/Kolkata",
-      .trusted = false,
-      .applications = {App{.pid = 7,
-                           .bundleIdentifier = "com.example.\"quoted\"",
-                           .localizedName = "Tab\there",
-                           .focusedWindow = R"({"$id": "f"})",
-                           .windows = {R"({"$id": "w1"})", R"({"$ref": "f"})"}},
-                       App{.pid = 8, .element = R"({"$id": "own"})"}, App{.pid = 9}}});
+  ScopedWorld world(Desktop{.now = "2025-01-15T10:30:00.000Z",
+                            .timeZone = "Asia/Kolkata",
+                            .trusted = false,
+                            .applications = {App{.pid = 7,
+                                                 .bundleIdentifier = "com.example.\"quoted\"",
+                                                 .localizedName = "Tab\there",
+                                                 .focusedWindow = R"({"$id": "f"})",
+                                                 .windows = {R"({"$id": "w1"})", R"({"$ref": "f"})"}},
+                                             App{.pid = 8, .element = R"({"$id": "own"})"}, App{.pid = 9}}});
   EXPECT_FALSE(ax::isProcessTrusted(false));
   EXPECT_EQ(clock::timeZone(), "Asia/Kolkata");
   const auto apps = workspace::runningApplications();

@@ -14,8 +14,10 @@ std::string mendUtf8(std::string_view bytes) {
     int32_t start = i;
     UChar32 c;
     U8_NEXT(s, i, length, c);
-    if (c < 0) out += "\xEF\xBF\xBD";
-    else out.append(bytes.data() + start, static_cast<std::size_t>(i - start));
+    if (c < 0)
+      out += "\xEF\xBF\xBD";
+    else
+      out.append(bytes.data() + start, static_cast<std::size_t>(i - start));
   }
   return out;
 }

@@ -79,9 +79,9 @@ struct Target {
 };
 
 struct Opened {
-  std::optional<Target> target;     // none when a step failed
-  Failure failure{};                // with no target: the step that failed
-  Report report;                    // with no target: the plan's report, placeholders filled in
+  std::optional<Target> target;  // none when a step failed
+  Failure failure{};             // with no target: the step that failed
+  Report report;                 // with no target: the plan's report, placeholders filled in
 };
 
 // Asks whether the process is trusted (letting the system prompt), finds the application,

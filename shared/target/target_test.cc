@@ -42,11 +42,10 @@ TEST(OpenTargetTest, StepsAndTheirOrder) {
   EXPECT_EQ(opened.target->window, world.element("w"));
   EXPECT_EQ(opened.target->application.pid, 4);
   EXPECT_EQ(opened.target->browser->displayName, "Google Chrome");
-  EXPECT_THAT(journal.lines(),
-              ElementsAre(R"({"op":"trusted","prompt":true})", R"({"op":"runningApplications"})",
-                          R"({"op":"createApplication","pid":4})",
-                          R"({"op":"set","element":"e1","attribute":"AXEnhancedUserInterface"})",
-                          R"({"op":"read","element":"e1","attribute":"AXFocusedWindow"})"));
+  EXPECT_THAT(journal.lines(), ElementsAre(R"({"op":"trusted","prompt":true})", R"({"op":"runningApplications"})",
+                                           R"({"op":"createApplication","pid":4})",
+                                           R"({"op":"set","element":"e1","attribute":"AXEnhancedUserInterface"})",
+                                           R"({"op":"read","element":"e1","attribute":"AXFocusedWindow"})"));
 }
 
 TEST(OpenTargetTest, FailuresStopAtTheirStepWithTheirReport) {
@@ -65,10 +64,12 @@ TEST(OpenTargetTest, FailuresStopAtTheirStepWithTheirReport) {
        "Enable Accessibility permissions.", 1},
       // The key as typed; placeholders in the key itself stay as typed.
       {"unknown key", chrome("{}"), "{browser}x", Failure::unknownBrowser, "UnknownBrowser",
-       "Unknown browser: '{browser}x'. Supported: arc, atlas, brave, chrome, comet, dia, edge, firefox, opera, safari", 1},
+       "Unknown browser: '{browser}x'. Supported: arc, atlas, brave, chrome, comet, dia, edge, firefox, opera, safari",
+       1},
       {"not running", R"({"applications": [{"pid": 2, "bundleIdentifier": "com.google.chrome"}]})", "chrome",
        Failure::notRunning, "BrowserNotRunning", "Google Chrome is not running.", 2},
-      {"no window", chrome(""), "Chrome", Failure::noWindow, "NoWindow", "No focused Google Chrome window {for now}.", 6},
+      {"no window", chrome(""), "Chrome", Failure::noWindow, "NoWindow", "No focused Google Chrome window {for now}.",
+       6},
   };
   for (const Case& c : cases) {
     ScopedWorld world(c.world);
@@ -93,16 +94,16 @@ TEST(OpenTargetTest, BundleIdentifiersInTurnEachOverAFreshList) {
   ASSERT_TRUE(opened.target);
   EXPECT_EQ(opened.target->application.pid, 2);
   EXPECT_FALSE(opened.target->browser);
-  EXPECT_THAT(journal.lines(),
-              ElementsAre(R"({"op":"trusted","prompt":true})", R"({"op":"runningApplications"})",
-                          R"({"op":"runningApplications"})", R"({"op":"createApplication","pid":2})",
-                          R"({"op":"read","element":"e1","attribute":"AXFocusedWindow"})",
-                          R"({"op":"read","element":"e1","attribute":"AXWindows"})"));
+  EXPECT_THAT(journal.lines(), ElementsAre(R"({"op":"trusted","prompt":true})", R"({"op":"runningApplications"})",
+                                           R"({"op":"runningApplications"})", R"({"op":"createApplication","pid":2})",
+                                           R"({"op":"read","element":"e1","attribute":"AXFocusedWindow"})",
+                                           R"({"op":"read","element":"e1","attribute":"AXWindows"})"));
   EXPECT_EQ(opened.target->window, world.element("w"));
 }
 
 TEST(OpenTargetTest, ProgramsOwnRuleFindsTheApplication) {
-  ScopedWorld world(R"({"applications": [{"pid": 8, "localizedName": "Mail", "element": {"AXFocusedWindow": {"$id": "w"}}}]})");
+  ScopedWorld world(
+      R"({"applications": [{"pid": 8, "localizedName": "Mail", "element": {"AXFocusedWindow": {"$id": "w"}}}]})");
   int asked = 0;
   const Opened opened = openTarget(Plan{.application = FindApplication([&]() -> std::optional<RunningApplication> {
                                           ++asked;
@@ -128,10 +129,14 @@ TEST(ChooseWindowTest, EachChoice) {
     const char* window;  // nullptr: none
   };
   const Case cases[] = {
-      {"a1", WindowChoice::focused, "w2"},  {"a1", WindowChoice::focusedElseFirst, "w2"},
-      {"a2", WindowChoice::focused, nullptr}, {"a2", WindowChoice::focusedElseFirst, "w3"},
-      {"a2", WindowChoice::focusedElseMainElseFirst, "m"}, {"a3", WindowChoice::focusedElseMainElseFirst, "w5"},
-      {"a4", WindowChoice::focusedElseFirst, nullptr}, {"a4", WindowChoice::focusedElseMainElseFirst, nullptr},
+      {"a1", WindowChoice::focused, "w2"},
+      {"a1", WindowChoice::focusedElseFirst, "w2"},
+      {"a2", WindowChoice::focused, nullptr},
+      {"a2", WindowChoice::focusedElseFirst, "w3"},
+      {"a2", WindowChoice::focusedElseMainElseFirst, "m"},
+      {"a3", WindowChoice::focusedElseMainElseFirst, "w5"},
+      {"a4", WindowChoice::focusedElseFirst, nullptr},
+      {"a4", WindowChoice::focusedElseMainElseFirst, nullptr},
   };
   for (const Case& c : cases) {
     const auto window = chooseWindow(world.element(c.application), c.choice);

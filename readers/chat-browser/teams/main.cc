@@ -1,4 +1,3 @@
-// teams-browser-reader: prints the Microsoft Teams chat open in a web browser as JSON.
 #include "readers/chat-browser/teams/driver.h"
 #include "shared/program/run_main.h"
 

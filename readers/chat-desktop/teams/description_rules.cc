@@ -10,9 +10,21 @@ namespace {
 
 // Labels of the window's own controls.
 constexpr std::array<std::string_view, 15> kUiLabels = {
-    "More message options", "Type a message", "Actions for", "Find in chat", "Video call",
-    "Audio call",           "Start a group chat", "Your profile", "Chat actions", "Sidepane Features",
-    "Attach",               "Emoji",          "Apps",         "Resize",       "Profile picture",
+    "More message options",
+    "Type a message",
+    "Actions for",
+    "Find in chat",
+    "Video call",
+    "Audio call",
+    "Start a group chat",
+    "Your profile",
+    "Chat actions",
+    "Sidepane Features",
+    "Attach",
+    "Emoji",
+    "Apps",
+    "Resize",
+    "Profile picture",
 };
 
 // Words that never belong to an author name at the end of a message.

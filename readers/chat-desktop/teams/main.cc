@@ -1,5 +1,3 @@
-// teams-desktop-reader: prints the chat or channel open in the Microsoft Teams
-// desktop app as JSON.
 #include "readers/chat-desktop/teams/driver.h"
 #include "shared/program/run_main.h"
 
