@@ -1,5 +1,6 @@
-// What the readers' benchmarks share: the cost of a run in attribute reads, counted from the
-// journal, and reporting it per element of the world.
+// What the readers' benchmarks share: running a program's own code path (its driver's `run`,
+// output quieted), the cost of a run in attribute reads, counted from the journal, and
+// reporting it per element of the world.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -12,8 +13,11 @@
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "platform/desktop.h"
 #include "platform/testing.h"
+#include "shared/program/run_main.h"
 
 namespace bench {
 
@@ -64,5 +68,18 @@ class QuietStdout {
  private:
   int saved_ = -1;
 };
+
+// The benchmark of a program on the current world: `run(args)` as the program's main calls it,
+// standard output quieted, timed per run; counters as reportReadCost, from one run.
+inline void benchmarkProgram(benchmark::State& state, program::Run run, const std::vector<std::string>& args,
+                             std::int64_t messages) {
+  auto once = [&] {
+    QuietStdout quiet;
+    benchmark::DoNotOptimize(run(args));
+  };
+  const std::size_t reads = countAttributeReads(once);
+  for (auto _ : state) once();
+  reportReadCost(state, platform::currentWorld(), reads, messages);
+}
 
 }  // namespace bench

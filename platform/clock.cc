@@ -1,14 +1,52 @@
 #include "platform/clock.h"
 
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
 #include "platform/desktop.h"
 
 namespace platform::clock {
+
+namespace {
+
+std::string utf8(const icu::UnicodeString& s) {
+  std::string out;
+  s.toUTF8String(out);
+  return out;
+}
+
+// The process zone's identifier. A zone the process describes by a rule that has no identifier
+// of its own is named by its fixed offset instead, so that naming it again gives the same rules.
+std::string resolveProcessTimeZone() {
+  std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
+  icu::UnicodeString id;
+  zone->getID(id);
+  std::unique_ptr<icu::TimeZone> named(icu::TimeZone::createTimeZone(id));
+  if (named && named->hasSameRules(*zone)) return utf8(id);
+  const int minutes = zone->getRawOffset() / 60000;
+  char custom[16];
+  std::snprintf(custom, sizeof custom, "GMT%c%02d:%02d", minutes < 0 ? '-' : '+', std::abs(minutes) / 60,
+                std::abs(minutes) % 60);
+  return custom;
+}
+
+}  // namespace
 
 std::chrono::system_clock::time_point now() {
   const World& world = currentWorld();
   return world.now ? *world.now : std::chrono::system_clock::now();
 }
 
-std::string timeZone() { return currentWorld().timeZone; }
+std::string timeZone() {
+  const World& world = currentWorld();
+  if (!world.timeZone.empty()) return world.timeZone;
+  // The calendar library resolves the process zone once per process as well.
+  static const std::string process = resolveProcessTimeZone();
+  return process;
+}
 
 }  // namespace platform::clock

@@ -1,4 +1,5 @@
-// Clock seam: the wall clock and the user's time zone of the simulated desktop.
+// Clock seam: the wall clock and the user's time zone of the simulated desktop. The only way
+// to the current instant and zone for the programs.
 #pragma once
 
 #include <chrono>
@@ -8,7 +9,8 @@ namespace platform::clock {
 
 // The current instant. A world with "now" stands the wall clock still at that instant.
 std::chrono::system_clock::time_point now();
-// The user's IANA time zone name; empty means the process time zone (TZ).
+// The user's time zone as an identifier the calendar accepts: the world's "timeZone", else the
+// process time zone (TZ), resolved once per process. Never empty.
 std::string timeZone();
 
 }  // namespace platform::clock

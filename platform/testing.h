@@ -1,7 +1,9 @@
-// Helpers for tests that run code against a world built in process.
+// Helpers for tests that run code against a world built in process: world documents built from
+// small parts, the scoped world itself, and the journal.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,11 +12,54 @@
 
 namespace platform::testing {
 
+// --- World documents, as JSON text ---
+
+// A JSON string literal of `text`.
+std::string jsonString(std::string_view text);
+
+// One running application.
+struct App {
+  int pid = 1;
+  std::string bundleIdentifier{};  // empty: not given
+  std::string localizedName{};     // empty: not given
+  // The application element (JSON). When empty, an element is made from the two windows
+  // members below if either is given; otherwise the application has no element.
+  std::string element{};
+  std::string focusedWindow{};         // the element's "AXFocusedWindow" (JSON)
+  std::vector<std::string> windows{};  // the element's "AXWindows" (JSON each)
+
+  std::string json() const;
+};
+
+// A whole world document.
+struct Desktop {
+  std::string now{};              // e.g. "2025-01-15T10:30:00.000Z"; empty: the real clock
+  std::string timeZone{};         // empty: the process zone
+  std::optional<bool> trusted{};  // none: not given (trusted)
+  std::vector<App> applications{};
+
+  std::string json() const;
+};
+
+// A world whose one application (pid 1) has `element` as its element.
+std::string worldWithElement(std::string_view element);
+
+// A world whose clock stands at `now` in the zone `timeZone`, with no applications.
+std::string worldAt(std::string_view now, std::string_view timeZone);
+
+// `leaf` at the bottom of a chain of `levels` groups ("AXRole" "AXGroup"), each the only child
+// of the one above, so that the leaf lies `levels` below the top. The top group has "$id"
+// `topId` unless that is empty; with no levels the chain is the leaf itself.
+std::string nested(int levels, std::string_view leaf, std::string_view topId = "");
+
+// --- Running code against a world ---
+
 // Installs the world parsed from `json` for the life of the object, then restores the previous
 // one. A malformed document throws WorldError.
 class ScopedWorld {
  public:
   explicit ScopedWorld(std::string_view json);
+  explicit ScopedWorld(const Desktop& desktop) : ScopedWorld(desktop.json()) {}
   ~ScopedWorld();
   ScopedWorld(const ScopedWorld&) = delete;
   ScopedWorld& operator=(const ScopedWorld&) = delete;
@@ -45,5 +90,8 @@ class JournalCapture {
  private:
   bool stopped_ = false;
 };
+
+// The attributes read of the element named `element` (its "$id"), in journal order.
+std::vector<std::string> attributesRead(const std::vector<std::string>& journal, std::string_view element);
 
 }  // namespace platform::testing

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/accessibility.h"
+#include "platform/utf8.h"
 #include "platform/value.h"
 #include "platform/workspace.h"
 
@@ -73,8 +74,5 @@ class World {
   std::deque<Node> nodes_;  // deque: element handles stay valid while nodes are added
   std::deque<Node> deadNodes_;
 };
-
-// Replaces ill-formed UTF-8 sequences by U+FFFD (maximal subparts, as the platform does).
-std::string mendUtf8(std::string_view bytes);
 
 }  // namespace platform

@@ -171,7 +171,8 @@ TEST(DesktopTest, WithoutAWorldTheDesktopIsEmptyAndTrusted) {
   auto previous = installWorld(nullptr);
   EXPECT_TRUE(currentWorld().trusted);
   EXPECT_TRUE(workspace::runningApplications().empty());
-  EXPECT_EQ(clock::timeZone(), "");
+  // The process zone, which CTest sets with TZ.
+  EXPECT_EQ(clock::timeZone(), "UTC");
   auto before = std::chrono::system_clock::now();
   EXPECT_GE(clock::now(), before);
   installWorld(std::move(previous));

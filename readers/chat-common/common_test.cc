@@ -1,10 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/testing.h"
-#include "readers/chat-common/app_window.h"
 #include "readers/chat-common/chat_result.h"
-#include "readers/chat-common/console.h"
+#include "readers/chat-common/desktop_options.h"
 #include "readers/chat-common/readable_line.h"
 
 namespace chat {
@@ -27,6 +25,23 @@ TEST(ReadableLineTest, Rendering) {
   for (const Case& c : cases) EXPECT_EQ(renderReadableLine(c.sender, c.time, c.text, c.replyTo), c.expected);
 }
 
+TEST(ReadableLineTest, DisplayTime) {
+  const text::CivilDate today{2025, 1, 15, 4};
+  struct Case {
+    const char* day;
+    const char* time;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Jan 14", "3:45 PM", "Jan 14, 3:45 PM IST"},
+      {"Jan 14", "", "Jan 14 IST"},
+      {"", "3:45 PM", "Jan 15, 3:45 PM IST"},  // a time without a day: today
+      {"", "", "Unknown time"},
+      {"12/25/2024", " 9:00 ", "12/25/2024,  9:00  IST"},  // both as given
+  };
+  for (const Case& c : cases) EXPECT_EQ(displayTime(c.day, c.time, today), c.expected) << c.day << "|" << c.time;
+}
+
 TEST(ChatResultTest, ShapesWriteOnlyTheirFlags) {
   ReadableExtractionResult three{"General", {"a"}, true, {}, {}};
   EXPECT_EQ(*json::writeCompact(three.toJson()), R"({"chatName":"General","content":["a"],"isGroup":true})");
@@ -37,25 +52,7 @@ TEST(ChatResultTest, ShapesWriteOnlyTheirFlags) {
   EXPECT_EQ(*json::writeCompact(thread.toJson()), R"({"chatName":"Thread in x","content":[],"isGroup":false,"isThread":true})");
 }
 
-TEST(AppWindowTest, BundleIdentifierIsExactAndFirstWins) {
-  platform::testing::ScopedWorld world(R"({"applications": [
-      {"pid": 1, "localizedName": "Slack"}, {"pid": 2, "bundleIdentifier": "COM.TINYSPECK.SLACKMACGAP"},
-      {"pid": 3, "bundleIdentifier": "com.tinyspeck.slackmacgap"}, {"pid": 4, "bundleIdentifier": "com.tinyspeck.slackmacgap"}]})");
-  EXPECT_EQ(findApplicationByBundleId("com.tinyspeck.slackmacgap")->pid, 3);
-  EXPECT_FALSE(findApplicationByBundleId("com.tinyspeck"));
-}
-
-TEST(AppWindowTest, FocusedElseFirstWindow) {
-  platform::testing::ScopedWorld world(R"({"applications": [
-      {"pid": 1, "element": {"$id": "a1", "AXFocusedWindow": {"$ref": "w2"}, "AXWindows": [{"$id": "w1"}, {"$id": "w2"}]}},
-      {"pid": 2, "element": {"$id": "a2", "AXWindows": [{"$id": "w3"}, {"$id": "w4"}]}},
-      {"pid": 3, "element": {"$id": "a3", "AXFocusedWindow": null, "AXWindows": []}}]})");
-  EXPECT_EQ(focusedOrFirstWindow(world.element("a1")), world.element("w2"));
-  EXPECT_EQ(focusedOrFirstWindow(world.element("a2")), world.element("w3"));
-  EXPECT_FALSE(focusedOrFirstWindow(world.element("a3")));
-}
-
-TEST(ConsoleTest, DesktopOptionsLookAtTheFirstArgumentOnly) {
+TEST(DesktopOptionsTest, LookAtTheFirstArgumentOnly) {
   struct Case {
     std::vector<std::string> args;
     bool help, debug;
@@ -72,14 +69,7 @@ TEST(ConsoleTest, DesktopOptionsLookAtTheFirstArgumentOnly) {
   }
 }
 
-TEST(ConsoleTest, DebugBlockEndsWithAnEmptyLine) {
-  ::testing::internal::CaptureStdout();
-  printDebugBlock("Native Teams", {"Chat: General", "Messages found: 2"});
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-            "=== DEBUG: Native Teams Extraction ===\nChat: General\nMessages found: 2\n=== END DEBUG ===\n\n");
-}
-
-TEST(ConsoleTest, DistinctSendersAreComparedExactly) {
+TEST(ChatResultTest, DistinctSendersAreComparedExactly) {
   struct M {
     std::string sender;
   };

@@ -1,8 +1,7 @@
 #include "shared/accessibility/output.h"
 
-#include <cstdio>
-
 #include "platform/clock.h"
+#include "shared/program/output.h"
 #include "shared/text/dates.h"
 #include "shared/text/text.h"
 
@@ -15,12 +14,11 @@ json::Value ErrorOutput::toJson() const {
   return v;
 }
 
-void printJSON(const json::Value& document, JsonForm form) {
-  auto text = json::writePretty(document, json::Keys::sorted, form == JsonForm::A ? json::Slash::plain : json::Slash::escaped);
+void printJSON(const json::Value& document, json::Slash slash) {
+  auto text = json::writePretty(document, json::Keys::sorted, slash);
   if (!text) return;
   text->push_back('\n');
-  std::fwrite(text->data(), 1, text->size(), stdout);
-  std::fflush(stdout);
+  program::writeStdout(*text);
 }
 
 std::string getCurrentTimestamp() { return text::isoTimestampMillis(platform::clock::now()); }

@@ -17,16 +17,13 @@ struct ErrorOutput {
   json::Value toJson() const;
 };
 
-// Form A writes the slash unchanged; form B writes it as a backslash and a slash.
-enum class JsonForm { A, B };
-
 // Prints the document pretty-printed with sorted keys and one line break, or nothing at all
-// when it cannot be encoded.
-void printJSON(const json::Value& document, JsonForm form);
+// when it cannot be encoded. `slash`: each program's choice of writing "/" as it is or as "\/".
+void printJSON(const json::Value& document, json::Slash slash);
 
 template <typename Record>
-void printJSON(const Record& record, JsonForm form) {
-  printJSON(record.toJson(), form);
+void printJSON(const Record& record, json::Slash slash) {
+  printJSON(record.toJson(), slash);
 }
 
 // The current instant, e.g. "2025-01-31T12:34:56.789Z".

@@ -9,27 +9,27 @@
 namespace accessibility {
 namespace {
 
-std::string printed(const json::Value& v, JsonForm form) {
+std::string printed(const json::Value& v, json::Slash slash) {
   ::testing::internal::CaptureStdout();
-  printJSON(v, form);
+  printJSON(v, slash);
   return ::testing::internal::GetCapturedStdout();
 }
 
 TEST(OutputTest, ErrorOutputPrintsFourLines) {
-  EXPECT_EQ(printed(ErrorOutput{"NoWindow", "No WhatsApp window found."}.toJson(), JsonForm::B),
+  EXPECT_EQ(printed(ErrorOutput{"NoWindow", "No WhatsApp window found."}.toJson(), json::Slash::escaped),
             "{\n  \"error\" : \"NoWindow\",\n  \"message\" : \"No WhatsApp window found.\"\n}\n");
 }
 
 TEST(OutputTest, FormsDifferOnlyInTheSlash) {
   json::Value v = json::Value::object({{"url", "https://x.test/a"}, {"list", json::Value::array()}, {"flag", false}});
-  EXPECT_EQ(printed(v, JsonForm::A),
+  EXPECT_EQ(printed(v, json::Slash::plain),
             "{\n  \"flag\" : false,\n  \"list\" : [],\n  \"url\" : \"https://x.test/a\"\n}\n");
-  EXPECT_EQ(printed(v, JsonForm::B),
+  EXPECT_EQ(printed(v, json::Slash::escaped),
             "{\n  \"flag\" : false,\n  \"list\" : [],\n  \"url\" : \"https:\\/\\/x.test\\/a\"\n}\n");
 }
 
 TEST(OutputTest, UnencodableRecordPrintsNothing) {
-  EXPECT_EQ(printed(json::Value::object({{"v", std::numeric_limits<double>::quiet_NaN()}}), JsonForm::B), "");
+  EXPECT_EQ(printed(json::Value::object({{"v", std::numeric_limits<double>::quiet_NaN()}}), json::Slash::escaped), "");
 }
 
 TEST(OutputTest, CleanText) {

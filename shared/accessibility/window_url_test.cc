@@ -17,12 +17,10 @@ constexpr std::array<std::string_view, 2> kHints = {"chat.test", "app.chat.test"
 
 // A window whose only content is `node` placed `depth` levels below it.
 std::string windowWith(const std::string& node, int depth, const std::string& windowAttributes = "") {
-  std::string inner = node;
-  for (int d = depth; d > 1; --d) inner = R"({"AXRole": "AXGroup", "AXChildren": [)" + inner + "]}";
   std::string window = R"({"$id": "win", "AXRole": "AXWindow")" + windowAttributes;
-  if (depth >= 1) window += R"(, "AXChildren": [)" + inner + "]";
+  if (depth >= 1) window += R"(, "AXChildren": [)" + platform::testing::nested(depth - 1, node) + "]";
   window += "}";
-  return R"({"applications": [{"pid": 1, "element": {"AXWindows": [)" + window + "]}}]}";
+  return platform::testing::Desktop{.applications = {{.windows = {window}}}}.json();
 }
 
 std::string lookup(const std::string& worldJson) {

@@ -62,8 +62,4 @@ std::optional<Browser> lookupBrowser(std::string_view key) {
   return Browser{bundle->second, name->second};
 }
 
-std::string unknownBrowserMessage(std::string_view keyAsTyped) {
-  return "Unknown browser: '" + std::string(keyAsTyped) + "'. Supported: " + sortedBrowserKeys();
-}
-
 }  // namespace browsers

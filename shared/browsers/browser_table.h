@@ -24,7 +24,4 @@ struct Browser {
 // The browser of a key as typed (any letter case); none when either table lacks it.
 std::optional<Browser> lookupBrowser(std::string_view key);
 
-// "Unknown browser: '<key as typed>'. Supported: <sorted keys>".
-std::string unknownBrowserMessage(std::string_view keyAsTyped);
-
 }  // namespace browsers

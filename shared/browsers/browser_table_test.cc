@@ -35,9 +35,8 @@ TEST(BrowserTableTest, LookupIgnoresCaseButNotBlanks) {
   }
 }
 
-TEST(BrowserTableTest, UnknownBrowserMessageKeepsTheKeyAsTyped) {
-  EXPECT_EQ(unknownBrowserMessage("Netscape"),
-            "Unknown browser: 'Netscape'. Supported: arc, atlas, brave, chrome, comet, dia, edge, firefox, opera, safari");
+TEST(BrowserTableTest, TenBrowsersInKeyOrder) {
+  EXPECT_EQ(sortedBrowserKeys(), "arc, atlas, brave, chrome, comet, dia, edge, firefox, opera, safari");
   EXPECT_EQ(supportedBrowsers().size(), 10u);
   EXPECT_EQ(browserDisplayNames().size(), 10u);
 }

@@ -2,9 +2,8 @@
 
 #include <unicode/utf8.h>
 
-#include <cstdio>
-
 #include "shared/json/writer.h"
+#include "shared/program/output.h"
 
 namespace events {
 
@@ -36,8 +35,7 @@ void emitEvent(std::string_view name, const json::Value& data) {
   auto line = eventLine(name, data);
   if (!line) return;
   line->push_back('\n');
-  std::fwrite(line->data(), 1, line->size(), stdout);
-  std::fflush(stdout);
+  program::writeStdout(*line);
 }
 
 }  // namespace events

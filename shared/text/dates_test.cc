@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "platform/testing.h"
 
@@ -145,6 +147,72 @@ TEST(IsoTimestamp, UtcWithTruncatedMilliseconds) {
 TEST(Today, ComesFromThePlatformClockAndZone) {
   platform::testing::ScopedWorld w(R"({"now":"2025-01-15T20:00:00.000Z","timeZone":"Asia/Kolkata"})");
   EXPECT_EQ(today(), (CivilDate{2025, 1, 16, 5}));
+}
+
+// today() keeps its answer for the rest of the local day; worlds with other clocks and zones
+// within one process must still get their own date, on either side of each midnight.
+TEST(Today, FollowsTheClockAndTheZoneFromCallToCall) {
+  struct Case {
+    const char* now;
+    const char* zone;  // nullptr: the process zone (UTC under CTest)
+    CivilDate date;
+  } cases[] = {
+      {"2025-01-15T18:29:59.999Z", "Asia/Kolkata", {2025, 1, 15, 4}},
+      {"2025-01-15T18:30:00.000Z", "Asia/Kolkata", {2025, 1, 16, 5}},  // local midnight
+      {"2025-01-15T18:29:59.999Z", "Asia/Kolkata", {2025, 1, 15, 4}},  // back again
+      {"2025-01-15T18:29:59.999Z", "UTC", {2025, 1, 15, 4}},
+      {"2025-01-15T23:59:59.999Z", "UTC", {2025, 1, 15, 4}},
+      {"2025-01-16T00:00:00.000Z", "UTC", {2025, 1, 16, 5}},
+      {"2025-01-16T00:00:00.000Z", "America/Los_Angeles", {2025, 1, 15, 4}},
+      {"2025-01-16T00:00:00.000Z", nullptr, {2025, 1, 16, 5}},
+      {"2025-01-16T00:00:00.000Z", "Pacific/Kiritimati", {2025, 1, 16, 5}},
+      {"2025-01-16T10:00:00.000Z", "Pacific/Kiritimati", {2025, 1, 17, 6}},  // +14:00
+      // A 23-hour day: spring forward in New York, 2025-03-09 02:00 local.
+      {"2025-03-09T04:59:59.999Z", "America/New_York", {2025, 3, 8, 7}},
+      {"2025-03-09T05:00:00.000Z", "America/New_York", {2025, 3, 9, 1}},
+      {"2025-03-10T03:59:59.999Z", "America/New_York", {2025, 3, 9, 1}},
+      {"2025-03-10T04:00:00.000Z", "America/New_York", {2025, 3, 10, 2}},
+  };
+  for (const Case& c : cases) {
+    std::string world = std::string(R"({"now": ")") + c.now + "\"";
+    if (c.zone) world += std::string(R"(, "timeZone": ")") + c.zone + "\"";
+    platform::testing::ScopedWorld w(world + "}");
+    EXPECT_EQ(today(), c.date) << c.now << " " << (c.zone ? c.zone : "process zone");
+    EXPECT_EQ(today(), c.date) << "asked twice: " << c.now << " " << (c.zone ? c.zone : "process zone");
+  }
+}
+
+TEST(ShortMonthDay, AbbreviationAndDayAsGiven) {
+  EXPECT_EQ(shortMonthDay(CivilDate{2025, 1, 5, 1}), "Jan 5");
+  EXPECT_EQ(shortMonthDay(CivilDate{2024, 12, 31, 3}), "Dec 31");
+  EXPECT_EQ(shortMonthDay(3, 40), "Mar 40");  // parsed numbers are not checked
+  EXPECT_EQ(shortMonthDay(3, -5), "Mar -5");
+}
+
+TEST(RelativeDay, TodayYesterdayAndWeekdays) {
+  const CivilDate wednesday{2025, 1, 15, 4};
+  struct Case {
+    const char* word;
+    DayWords words;
+    std::optional<CivilDate> day;
+  } cases[] = {
+      {"today", DayWords::todayAndYesterday, wednesday},
+      {"yesterday", DayWords::todayAndYesterday, CivilDate{2025, 1, 14, 3}},
+      {"monday", DayWords::todayAndYesterday, std::nullopt},
+      {"tuesday", DayWords::withWeekdays, CivilDate{2025, 1, 14, 3}},
+      {"monday", DayWords::withWeekdays, CivilDate{2025, 1, 13, 2}},
+      {"sunday", DayWords::withWeekdays, CivilDate{2025, 1, 12, 1}},
+      {"thursday", DayWords::withWeekdays, CivilDate{2025, 1, 9, 5}},
+      {"saturday", DayWords::withWeekdays, CivilDate{2025, 1, 11, 7}},
+      {"wednesday", DayWords::withWeekdays, CivilDate{2025, 1, 8, 4}},  // today's own name: a week ago
+      // The caller lower-cases; other spellings name no day.
+      {"Monday", DayWords::withWeekdays, std::nullopt},
+      {"mon", DayWords::withWeekdays, std::nullopt},
+      {"", DayWords::withWeekdays, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(relativeDay(c.word, wednesday, c.words), c.day) << c.word;
+  // Across a month and a year end.
+  EXPECT_EQ(relativeDay("friday", CivilDate{2025, 1, 1, 4}, DayWords::withWeekdays), (CivilDate{2024, 12, 27, 6}));
 }
 
 }  // namespace

@@ -61,14 +61,28 @@ RegexMatch currentMatch(icu::RegexMatcher& m, std::string_view s) {
 
 struct Regex::Impl {
   std::unique_ptr<icu::RegexPattern> pattern;
+  // One matcher per pattern, made on first use and given each text in turn: making one
+  // allocates its backtracking stack. The programs are single-threaded and no call nests.
+  std::unique_ptr<icu::RegexMatcher> matcher;
 
-  // A fresh matcher per call: cheap next to matching, and nothing is shared between calls.
-  std::unique_ptr<icu::RegexMatcher> matcherOn(UText* ut) const {
+  icu::RegexMatcher* matcherOn(UText* ut) {
+    if (!ensureMatcher()) return nullptr;
+    matcher->reset(ut);
+    return matcher.get();
+  }
+  icu::RegexMatcher* matcherOn(const icu::UnicodeString& input) {
+    if (!ensureMatcher()) return nullptr;
+    matcher->reset(input);
+    return matcher.get();
+  }
+
+ private:
+  bool ensureMatcher() {
+    if (matcher) return true;
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> m(pattern->matcher(status));
-    if (U_FAILURE(status) || !m) return nullptr;
-    m->reset(ut);
-    return m;
+    matcher.reset(pattern->matcher(status));
+    if (U_FAILURE(status)) matcher.reset();
+    return matcher != nullptr;
   }
 };
 
@@ -95,7 +109,7 @@ const Regex* Regex::get(std::string_view pattern, unsigned options) {
       icu::RegexPattern::compile(source, icuFlags(options), parseError, status));
   std::unique_ptr<Regex> regex;
   if (U_SUCCESS(status) && compiled) {
-    regex.reset(new Regex(new Impl{std::move(compiled)}));
+    regex.reset(new Regex(new Impl{std::move(compiled), nullptr}));
   }
   return cache.emplace(std::move(key), std::move(regex)).first->second.get();
 }
@@ -103,7 +117,7 @@ const Regex* Regex::get(std::string_view pattern, unsigned options) {
 std::optional<RegexMatch> Regex::firstMatch(std::string_view s) const {
   Utf8Text input(s);
   if (U_FAILURE(input.status)) return std::nullopt;
-  auto m = impl_->matcherOn(input.ut);
+  icu::RegexMatcher* m = impl_->matcherOn(input.ut);
   if (!m) return std::nullopt;
   UErrorCode status = U_ZERO_ERROR;
   if (!m->find(status) || U_FAILURE(status)) return std::nullopt;
@@ -114,7 +128,7 @@ std::vector<RegexMatch> Regex::allMatches(std::string_view s) const {
   std::vector<RegexMatch> out;
   Utf8Text input(s);
   if (U_FAILURE(input.status)) return out;
-  auto m = impl_->matcherOn(input.ut);
+  icu::RegexMatcher* m = impl_->matcherOn(input.ut);
   if (!m) return out;
   UErrorCode status = U_ZERO_ERROR;
   // find() steps past an empty match by itself, so this loop always ends.
@@ -125,9 +139,9 @@ std::vector<RegexMatch> Regex::allMatches(std::string_view s) const {
 std::string Regex::replaceAll(std::string_view s, std::string_view replacement) const {
   const icu::UnicodeString input =
       icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+  icu::RegexMatcher* m = impl_->matcherOn(input);
+  if (!m) return std::string(s);
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::RegexMatcher> m(impl_->pattern->matcher(input, status));
-  if (U_FAILURE(status) || !m) return std::string(s);
   const icu::UnicodeString result = m->replaceAll(
       icu::UnicodeString::fromUTF8(
           icu::StringPiece(replacement.data(), static_cast<int32_t>(replacement.size()))),

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <memory>
 
 namespace text {
@@ -65,19 +66,16 @@ bool inSet(const std::u32string& set, char32_t c) {
   return set.find(c) != std::u32string::npos;
 }
 
-// Creating a character iterator loads break rules; clone one prototype instead.
-std::unique_ptr<icu::BreakIterator> newCharacterIterator() {
-  static icu::BreakIterator* const prototype = [] {
+// Creating a character iterator loads break rules: one iterator serves the whole process,
+// given each text in turn (the programs are single-threaded and no caller nests a use).
+icu::BreakIterator* characterIterator() {
+  static const std::unique_ptr<icu::BreakIterator> iterator = [] {
     UErrorCode status = U_ZERO_ERROR;
-    icu::BreakIterator* it =
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status);
-    if (U_FAILURE(status)) {
-      delete it;
-      return static_cast<icu::BreakIterator*>(nullptr);
-    }
+    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status)) it.reset();
     return it;
   }();
-  return std::unique_ptr<icu::BreakIterator>(prototype ? prototype->clone() : nullptr);
+  return iterator.get();
 }
 
 // Byte offsets of the grapheme-cluster boundaries of `s`, 0 and s.size() included.
@@ -86,7 +84,7 @@ std::vector<std::size_t> characterBoundaries(std::string_view s) {
   if (s.empty()) return out;
   UErrorCode status = U_ZERO_ERROR;
   UText* ut = utext_openUTF8(nullptr, s.data(), static_cast<int64_t>(s.size()), &status);
-  std::unique_ptr<icu::BreakIterator> it = newCharacterIterator();
+  icu::BreakIterator* it = characterIterator();
   if (U_FAILURE(status) || !it) {
     utext_close(ut);
     // Without break data, fall back to code points so cuts still land on valid UTF-8.
@@ -101,7 +99,6 @@ std::vector<std::size_t> characterBoundaries(std::string_view s) {
   for (int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next()) {
     out.push_back(static_cast<std::size_t>(b));
   }
-  it.reset();
   utext_close(ut);
   if (out.back() != s.size()) out.push_back(s.size());
   return out;
@@ -120,10 +117,22 @@ icu::UnicodeString normalized(std::string_view s) {
 
 bool isCharacterBoundary(const icu::UnicodeString& s, int32_t offset) {
   if (offset <= 0 || offset >= s.length()) return true;
-  std::unique_ptr<icu::BreakIterator> it = newCharacterIterator();
+  icu::BreakIterator* it = characterIterator();
   if (!it) return !U16_IS_TRAIL(s.charAt(offset));
   it->setText(s);
   return it->isBoundary(offset);
+}
+
+// ICU's literal case-insensitive matching applies full case folding ("ß" matches "SS"). The
+// compiled pattern of each probe is kept for the life of the process; failures too.
+const icu::RegexPattern* caseInsensitiveLiteral(std::string_view probe) {
+  static std::map<std::string, std::unique_ptr<icu::RegexPattern>, std::less<>> patterns;
+  if (auto it = patterns.find(probe); it != patterns.end()) return it->second.get();
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::RegexPattern> pattern(
+      icu::RegexPattern::compile(toUnicode(probe), UREGEX_LITERAL | UREGEX_CASE_INSENSITIVE, status));
+  if (U_FAILURE(status)) pattern.reset();
+  return patterns.emplace(std::string(probe), std::move(pattern)).first->second.get();
 }
 
 }  // namespace
@@ -264,11 +273,9 @@ std::string replaceAll(std::string_view s, std::string_view from, std::string_vi
 std::string replaceAllCaseInsensitive(std::string_view s, std::string_view from,
                                       std::string_view to) {
   if (from.empty() || s.empty()) return std::string(s);
-  // ICU's literal case-insensitive matching applies full case folding ("ß" matches "SS").
+  const icu::RegexPattern* pattern = caseInsensitiveLiteral(from);
+  if (!pattern) return std::string(s);
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::RegexPattern> pattern(icu::RegexPattern::compile(
-      toUnicode(from), UREGEX_LITERAL | UREGEX_CASE_INSENSITIVE, status));
-  if (U_FAILURE(status)) return std::string(s);
   UText* ut = utext_openUTF8(nullptr, s.data(), static_cast<int64_t>(s.size()), &status);
   std::unique_ptr<icu::RegexMatcher> m(pattern->matcher(status));
   if (U_FAILURE(status)) {

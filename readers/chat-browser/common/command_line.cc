@@ -10,7 +10,7 @@ CommandLine usage(int status) { return {CommandLine::Action::usage, status, {}, 
 
 }  // namespace
 
-CommandLine parseCommandLineB1(const std::vector<std::string>& args) {
+CommandLine parseKeyWithAdjacentDebug(const std::vector<std::string>& args) {
   if (args.size() < 2) return usage(1);
   CommandLine c{CommandLine::Action::run, 0, args[1], false};
   if (c.browserArg == "--help" || c.browserArg == "-h") return usage(0);
@@ -22,7 +22,7 @@ CommandLine parseCommandLineB1(const std::vector<std::string>& args) {
   return c;
 }
 
-CommandLine parseCommandLineB2(const std::vector<std::string>& args) {
+CommandLine parseKeyWithDebugAnywhere(const std::vector<std::string>& args) {
   if (args.size() < 2) return usage(1);
   CommandLine c{CommandLine::Action::run, 0, args[1], false};
   if (c.browserArg == "--help" || c.browserArg == "-h") return usage(0);

@@ -1,5 +1,5 @@
-// The two command-line forms of the workspace-chat browser readers. Options are compared
-// exactly (no lower-casing).
+// The two command-line forms of the workspace-chat browser readers: a browser key and a debug
+// option. Options are compared exactly (no lower-casing).
 #pragma once
 
 #include <string>
@@ -15,9 +15,11 @@ struct CommandLine {
   bool debugMode = false;
 };
 
-// Form B1: "--debug" only, and only in the first two positions after the program path.
-CommandLine parseCommandLineB1(const std::vector<std::string>& args);
-// Form B2: "--debug" or "-d" anywhere; a debug option first must be followed by a key.
-CommandLine parseCommandLineB2(const std::vector<std::string>& args);
+// "<browser> [--debug]" or "--debug <browser>": the long option only, and only in the first two
+// positions after the program path; a lone "--debug" is taken as the key.
+CommandLine parseKeyWithAdjacentDebug(const std::vector<std::string>& args);
+// "<browser> [--debug|-d]": either option anywhere; a debug option first must be followed by a
+// key.
+CommandLine parseKeyWithDebugAnywhere(const std::vector<std::string>& args);
 
 }  // namespace chat

@@ -31,7 +31,7 @@ void check(CommandLine (*parse)(const std::vector<std::string>&), const FormCase
 constexpr auto kUsage = CommandLine::Action::usage;
 constexpr auto kRun = CommandLine::Action::run;
 
-TEST(CommandLineTest, FormB1) {
+TEST(CommandLineTest, KeyWithAdjacentDebug) {
   const FormCase cases[] = {
       {{}, kUsage, 1, "", false},
       {{"--help"}, kUsage, 0, "", false},
@@ -46,10 +46,10 @@ TEST(CommandLineTest, FormB1) {
       {{"--HELP"}, kRun, 0, "--HELP", false},
       {{"--debug", "--help"}, kRun, 0, "--help", true},
   };
-  for (const FormCase& c : cases) check(parseCommandLineB1, c);
+  for (const FormCase& c : cases) check(parseKeyWithAdjacentDebug, c);
 }
 
-TEST(CommandLineTest, FormB2) {
+TEST(CommandLineTest, KeyWithDebugAnywhere) {
   const FormCase cases[] = {
       {{}, kUsage, 1, "", false},
       {{"--help", "anything"}, kUsage, 0, "", false},
@@ -63,7 +63,7 @@ TEST(CommandLineTest, FormB2) {
       {{"--HELP"}, kRun, 0, "--HELP", false},
       {{"Edge"}, kRun, 0, "Edge", false},
   };
-  for (const FormCase& c : cases) check(parseCommandLineB2, c);
+  for (const FormCase& c : cases) check(parseKeyWithDebugAnywhere, c);
 }
 
 }  // namespace

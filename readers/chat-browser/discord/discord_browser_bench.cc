@@ -1,16 +1,13 @@
-// Reading a long Discord conversation in a browser window: the message walk, the date and sender
-// fill, the title context, the display times and the readable lines. Reports the run time and,
-// from the journal, how many attribute reads each element of the window costs.
+// discord-browser-reader on a long conversation in a browser window, run as its main runs it
+// (output quieted). Reports the run time and, from the journal, how many attribute reads each
+// element of the window costs.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "bench/reader_bench.h"
 #include "platform/testing.h"
-#include "readers/chat-browser/discord/time_format.h"
-#include "readers/chat-browser/discord/title_context.h"
-#include "readers/chat-common/readable_line.h"
-#include "readers/chat-desktop/discord/message_pipeline.h"
+#include "readers/chat-browser/discord/driver.h"
 
 namespace {
 
@@ -39,34 +36,20 @@ std::string generateConversation(int count) {
               R"({"AXRole": "AXButton", "AXTitle": "Reply"}, {"AXRole": "AXButton", "AXTitle": "More"}]}]})";
     }
   }
-  return R"({"now": "2025-01-15T10:30:00Z", "timeZone": "Asia/Kolkata", "applications": [{"pid": 1, "element":
+  return R"({"now": "2025-01-15T10:30:00Z", "timeZone": "Asia/Kolkata", "applications": [{"pid": 1,
+      "bundleIdentifier": "com.brave.Browser", "element": {"AXFocusedWindow":
       {"$id": "window", "AXRole": "AXWindow", "AXTitle": "Discord | #deploys | Platform Team - Brave", "AXChildren": [
         {"AXRole": "AXToolbar", "AXChildren": [{"AXRole": "AXTextField", "AXValue": "discord.com/channels/1/2"}]},
         {"AXRole": "AXTabGroup", "AXChildren": [{"AXRole": "AXRadioButton", "AXTitle": "Discord"}]},
         {"AXRole": "AXGroup", "AXChildren": [{"AXRole": "AXWebArea", "AXRoleDescription": "HTML content",
           "AXChildren": [{"AXRole": "AXList", "AXRoleDescription": "list", "AXChildren": [)" +
-         rows + "]}]}]}]}}]}";
-}
-
-std::size_t readConversation(accessibility::AXUIElementRef window) {
-  auto messages = discord::normalizeMessages(discord::findDiscordMessages(window, 0));
-  auto context = discord::browser::findDiscordContext(window);
-  std::size_t bytes = context.channelName.size();
-  for (const auto& m : messages)
-    bytes += chat::renderReadableLine(m.sender, discord::browser::formatTimestamp(m.date, m.time), m.message).size();
-  return bytes;
+         rows + "]}]}]}]}}}]}";
 }
 
 void BM_ReadBrowserConversation(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  discord::maxDepth = 100;
   platform::testing::ScopedWorld world(generateConversation(count));
-  auto window = world.element("window");
-
-  const std::size_t reads = bench::countAttributeReads([&] { readConversation(window); });
-  for (auto _ : state) benchmark::DoNotOptimize(readConversation(window));
-
-  bench::reportReadCost(state, world.world(), reads, count);
+  bench::benchmarkProgram(state, discord::browser::run, {"discord-browser-reader", "brave"}, count);
 }
 BENCHMARK(BM_ReadBrowserConversation)
     ->Arg(1'000)

@@ -1,6 +1,4 @@
-#include <string>
-#include <vector>
-
 #include "readers/chat-browser/discord/driver.h"
+#include "shared/program/run_main.h"
 
-int main(int argc, char** argv) { return discord::browser::run(std::vector<std::string>(argv, argv + argc)); }
+int main(int argc, char** argv) { return program::runMain(argc, argv, discord::browser::run); }

@@ -5,30 +5,18 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing.h"
+#include "readers/chat-common/display_time_testing.h"
 
 namespace discord::browser {
 namespace {
 
-using platform::testing::ScopedWorld;
 
-struct Case {
-  const char* date;
-  const char* time;
-  const char* expected;
-};
-
-std::string clockWorld(const std::string& now, const std::string& zone) {
-  return R"({"now": ")" + now + R"(", "timeZone": ")" + zone + R"("})";
-}
-
-void expectAll(const std::string& world, std::initializer_list<Case> cases) {
-  ScopedWorld w(world);
-  for (const Case& c : cases)
-    EXPECT_EQ(formatTimestamp(c.date, c.time), c.expected) << "date '" << c.date << "', time '" << c.time << "'";
+void expectAll(const std::string& world, std::initializer_list<chat::testing::DisplayTimeCase> cases) {
+  chat::testing::expectDisplayTimes(formatTimestamp, world, cases);
 }
 
 // Wednesday 15 January 2025, 16:00 in Kolkata.
-const std::string kWednesday = clockWorld("2025-01-15T10:30:00Z", "Asia/Kolkata");
+const std::string kWednesday = platform::testing::worldAt("2025-01-15T10:30:00Z", "Asia/Kolkata");
 
 TEST(DiscordWebTimeFormatTest, RelativeDates) {
   expectAll(kWednesday, {
@@ -87,16 +75,16 @@ TEST(DiscordWebTimeFormatTest, EmptyPartsAndUnrecognisedDates) {
 
 TEST(DiscordWebTimeFormatTest, MonthAndYearBoundaries) {
   // Saturday 1 March 2025.
-  expectAll(clockWorld("2025-03-01T06:00:00Z", "Asia/Kolkata"), {
+  expectAll(platform::testing::worldAt("2025-03-01T06:00:00Z", "Asia/Kolkata"), {
                                                                      {"Yesterday", "", "Feb 28 IST"},
                                                                      {"Friday", "", "Feb 28 IST"},
                                                                      {"Saturday", "", "Feb 22 IST"},
                                                                      {"", "8:00 AM", "Mar 1, 8:00 AM IST"},
                                                                  });
   // Friday 1 March 2024, a leap year.
-  expectAll(clockWorld("2024-03-01T06:00:00Z", "Asia/Kolkata"), {{"yesterday", "", "Feb 29 IST"}});
+  expectAll(platform::testing::worldAt("2024-03-01T06:00:00Z", "Asia/Kolkata"), {{"yesterday", "", "Feb 29 IST"}});
   // Wednesday 1 January 2025.
-  expectAll(clockWorld("2025-01-01T06:00:00Z", "Asia/Kolkata"), {
+  expectAll(platform::testing::worldAt("2025-01-01T06:00:00Z", "Asia/Kolkata"), {
                                                                      {"Yesterday", "", "Dec 31 IST"},
                                                                      {"Monday", "", "Dec 30 IST"},
                                                                  });
@@ -104,14 +92,14 @@ TEST(DiscordWebTimeFormatTest, MonthAndYearBoundaries) {
 
 TEST(DiscordWebTimeFormatTest, DatesAreTheUsersLocalDates) {
   // 20:00 UTC on the 15th is already Thursday the 16th in Kolkata.
-  expectAll(clockWorld("2025-01-15T20:00:00Z", "Asia/Kolkata"), {
+  expectAll(platform::testing::worldAt("2025-01-15T20:00:00Z", "Asia/Kolkata"), {
                                                                      {"Today", "", "Jan 16 IST"},
                                                                      {"Yesterday", "", "Jan 15 IST"},
                                                                      {"Thursday", "", "Jan 9 IST"},
                                                                      {"", "1:30 AM", "Jan 16, 1:30 AM IST"},
                                                                  });
   // 05:00 UTC on the 15th is still Tuesday the 14th in Los Angeles.
-  expectAll(clockWorld("2025-01-15T05:00:00Z", "America/Los_Angeles"), {
+  expectAll(platform::testing::worldAt("2025-01-15T05:00:00Z", "America/Los_Angeles"), {
                                                                             {"today", "", "Jan 14 IST"},
                                                                             {"Tuesday", "", "Jan 7 IST"},
                                                                         });

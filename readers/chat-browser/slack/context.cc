@@ -43,14 +43,14 @@ void applyTitleRule(const std::string& title, SlackContext& context) {
 
 }  // namespace
 
-SlackContext findSlackContext(accessibility::AXUIElementRef element, int depth) {
+SlackContext findSlackContext(accessibility::AXUIElementRef element, const SlackWalkRules& rules, int depth) {
   SlackContext context;
-  if (depth >= maxDepth) return context;
+  if (depth >= rules.maxDepth) return context;
   if (auto description = accessibility::getDescription(element)) applyDescriptionRule(*description, context);
   if (auto title = accessibility::getTitle(element)) applyTitleRule(*title, context);
   if (auto children = accessibility::getChildren(element)) {
     for (accessibility::AXUIElementRef child : *children) {
-      SlackContext below = findSlackContext(child, depth + 1);
+      SlackContext below = findSlackContext(child, rules, depth + 1);
       if (context.channelName.empty() && !below.channelName.empty()) context.channelName = std::move(below.channelName);
       if (context.workspaceName.empty() && !below.workspaceName.empty())
         context.workspaceName = std::move(below.workspaceName);

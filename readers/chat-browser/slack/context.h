@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "readers/chat-browser/slack/slack_message.h"
 #include "shared/accessibility/accessors.h"
 
 namespace slack::browser {
@@ -15,8 +16,8 @@ struct SlackContext {
   bool operator==(const SlackContext&) const = default;
 };
 
-// Reads the description and title of every element down to maxDepth: the first channel and
+// Reads the description and title of every element down to the rules' depth limit: the first channel and
 // workspace in pre-order win, and the flag is set when any element's own rules leave it set.
-SlackContext findSlackContext(accessibility::AXUIElementRef element, int depth = 0);
+SlackContext findSlackContext(accessibility::AXUIElementRef element, const SlackWalkRules& rules, int depth = 0);
 
 }  // namespace slack::browser

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing.h"
-#include "readers/chat-browser/slack/test_world.h"
 
 namespace slack::browser {
 
@@ -14,12 +13,12 @@ void PrintTo(const SlackContext& c, std::ostream* os) {
 namespace {
 
 using platform::testing::ScopedWorld;
-using testing::nestedBelow;
-using testing::worldWithElement;
+using platform::testing::nested;
+using platform::testing::worldWithElement;
 
 SlackContext contextOf(const std::string& element) {
   ScopedWorld world(worldWithElement(element));
-  return findSlackContext(world.element("e"));
+  return findSlackContext(world.element("e"), kWalkRules);
 }
 
 TEST(SlackBrowserContextTest, OneElementsDescriptionAndTitle) {
@@ -68,9 +67,9 @@ TEST(SlackBrowserContextTest, FirstNamesInPreOrderAndAnyGroupFlag) {
 }
 
 TEST(SlackBrowserContextTest, ElementsAtTheDepthLimitAreNotRead) {
-  EXPECT_EQ(contextOf(nestedBelow(99, R"~({"AXDescription": "deep (channel)"})~", "e")),
+  EXPECT_EQ(contextOf(nested(99, R"~({"AXDescription": "deep (channel)"})~", "e")),
             (SlackContext{"deep", "", true}));
-  EXPECT_EQ(contextOf(nestedBelow(100, R"~({"AXDescription": "deep (channel)"})~", "e")), SlackContext{});
+  EXPECT_EQ(contextOf(nested(100, R"~({"AXDescription": "deep (channel)"})~", "e")), SlackContext{});
 }
 
 }  // namespace

@@ -4,18 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/accessibility.h"
-#include "shared/browsers/browser_table.h"
-#include "readers/chat-browser/common/command_line.h"
+#include "readers/chat-browser/common/browser_reader.h"
 #include "readers/chat-browser/slack/context.h"
 #include "readers/chat-browser/slack/walkers.h"
-#include "readers/chat-common/app_window.h"
 #include "readers/chat-common/chat_result.h"
-#include "readers/chat-common/console.h"
 #include "readers/chat-common/readable_line.h"
 #include "readers/chat-desktop/slack/time_format.h"
+#include "readers/common/console.h"
 #include "shared/accessibility/output.h"
 #include "shared/accessibility/window_url.h"
+#include "shared/browsers/browser_table.h"
 
 namespace slack::browser {
 namespace {
@@ -24,10 +22,6 @@ using namespace std::string_view_literals;
 
 // The Slack domain first, then the host of its web application.
 constexpr std::array kSlackHostHints = {"slack.com"sv, "app.slack.com"sv};
-
-void printError(std::string error, std::string message) {
-  chat::printError(std::move(error), std::move(message), accessibility::JsonForm::A);
-}
 
 }  // namespace
 
@@ -56,7 +50,7 @@ void printUsage() {
       "  - chatName: Name of the channel/DM with workspace\n"
       "  - content: Array of messages in readable format\n"
       "Note: Make sure the browser has Slack open and focused with a chat visible.\n";
-  chat::printText(usage);
+  readers::printText(usage);
 }
 
 bool decideIsGroup(bool contextIsGroup, const std::vector<SlackMessage>& messages) {
@@ -64,38 +58,27 @@ bool decideIsGroup(bool contextIsGroup, const std::vector<SlackMessage>& message
 }
 
 void extractSlackMessages(std::string_view browserKey, bool debug) {
-  if (!platform::ax::isProcessTrusted(true)) {
-    printError("PermissionDenied",
-               "Please enable Accessibility permissions in System Settings \u2192 Privacy & Security \u2192 "
-               "Accessibility.");
-    return;
-  }
-  const auto browser = browsers::lookupBrowser(browserKey);
-  if (!browser) {
-    printError("UnknownBrowser", browsers::unknownBrowserMessage(browserKey));
-    return;
-  }
-  const auto app = chat::findApplicationByBundleId(browser->bundleIdentifier);
-  if (!app) {
-    printError("BrowserNotRunning", browser->displayName + " is not running.");
-    return;
-  }
-  const auto appElement = chat::enhancedApplicationElement(app->pid);
-  const auto window = accessibility::getFocusedWindow(appElement);
-  if (!window) {
-    printError("NoFocusedWindow", "No focused " + browser->displayName + " window found.");
-    return;
-  }
+  const auto opened = readers::openOrPrintError(
+      {.application = target::BrowserKey{std::string(browserKey)},
+       .window = target::WindowChoice::focused,
+       .reports = {.notTrusted = {"PermissionDenied",
+                                  "Please enable Accessibility permissions in System Settings \u2192 Privacy & Security "
+                                  "\u2192 Accessibility."},
+                   .unknownBrowser = target::kUnknownBrowser,
+                   .notRunning = {"BrowserNotRunning", "{browser} is not running."},
+                   .noWindow = {"NoFocusedWindow", "No focused {browser} window found."}}},
+      json::Slash::plain);
+  if (!opened) return;
 
-  const std::string url = accessibility::getWindowURL(*window, kSlackHostHints);
-  const auto panel = findThreadPanel(*window);
+  const std::string url = accessibility::getWindowURL(opened->window, kSlackHostHints);
+  const auto panel = findThreadPanel(opened->window, kWalkRules);
   const bool isThread = panel.has_value();
-  std::vector<SlackMessage> mainList = findSlackMessages(*window, 0, false, true);
+  std::vector<SlackMessage> mainList = findSlackMessages(opened->window, kWalkRules, 0, false, true);
   std::vector<SlackMessage> threadList;
-  if (panel) threadList = findSlackMessages(*panel, 0, true, false);
+  if (panel) threadList = findSlackMessages(*panel, kWalkRules, 0, true, false);
   mainList = fillMissingSenders(fillMissingDates(mainList));
   threadList = fillMissingSenders(fillMissingDates(threadList));
-  const SlackContext context = findSlackContext(*window);
+  const SlackContext context = findSlackContext(opened->window, kWalkRules);
 
   const std::string baseName = context.channelName.empty() ? "Unknown Channel" : context.channelName;
   const std::vector<SlackMessage>& messages = isThread ? threadList : mainList;
@@ -103,10 +86,10 @@ void extractSlackMessages(std::string_view browserKey, bool debug) {
   if (!context.workspaceName.empty()) chatName += " - " + context.workspaceName;
 
   if (debug) {
-    chat::printDebugBlock("Slack", {"Browser: " + browser->displayName, "URL: " + url,
+    readers::printDebugBlock("Slack", {"Browser: " + opened->browser->displayName, "URL: " + url,
                                     "Channel: " + context.channelName, "Workspace: " + context.workspaceName,
-                                    std::string("Is Group/Channel: ") + chat::boolText(context.isGroup),
-                                    std::string("Is Thread: ") + chat::boolText(isThread),
+                                    std::string("Is Group/Channel: ") + readers::boolText(context.isGroup),
+                                    std::string("Is Thread: ") + readers::boolText(isThread),
                                     "Messages found: " + std::to_string(messages.size())});
   }
 
@@ -115,18 +98,11 @@ void extractSlackMessages(std::string_view browserKey, bool debug) {
   std::vector<std::string> content = chat::renderMessageLines(messages, slack::formatTimestamp);
 
   const chat::ReadableExtractionResult result{std::move(chatName), std::move(content), isGroup, std::nullopt, isThread};
-  accessibility::printJSON(result, accessibility::JsonForm::A);
+  accessibility::printJSON(result, json::Slash::plain);
 }
 
-int runSlackBrowserReader(int argc, const char* const argv[]) {
-  maxDepth = 100;
-  const chat::CommandLine commandLine = chat::parseCommandLineB1(std::vector<std::string>(argv, argv + argc));
-  if (commandLine.action == chat::CommandLine::Action::usage) {
-    printUsage();
-    return commandLine.usageStatus;
-  }
-  extractSlackMessages(commandLine.browserArg, commandLine.debugMode);
-  return 0;
+int run(const std::vector<std::string>& args) {
+  return chat::runBrowserReader(args, chat::parseKeyWithAdjacentDebug, printUsage, extractSlackMessages);
 }
 
 }  // namespace slack::browser

@@ -5,13 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/testing.h"
-#include "readers/chat-browser/slack/test_world.h"
 
 namespace slack::browser {
 namespace {
 
+using platform::testing::App;
+using platform::testing::Desktop;
 using platform::testing::ScopedWorld;
-using testing::chromeWithWindow;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 
@@ -20,6 +20,17 @@ std::string run(const std::string& world, bool debug = false) {
   ::testing::internal::CaptureStdout();
   extractSlackMessages("chrome", debug);
   return ::testing::internal::GetCapturedStdout();
+}
+
+// Google Chrome (pid 1) with `window` as its focused window; the clock stands at Wednesday
+// 15 January 2025 in the user's zone.
+std::string chromeWithWindow(const std::string& window) {
+  return Desktop{.now = "2025-01-15T10:30:00.000Z",
+                 .timeZone = "Asia/Kolkata",
+                 .applications = {App{.bundleIdentifier = "com.google.Chrome",
+                                       .localizedName = "Google Chrome",
+                                       .focusedWindow = window}}}
+      .json();
 }
 
 nlohmann::json runJson(const std::string& window) { return nlohmann::json::parse(run(chromeWithWindow(window))); }

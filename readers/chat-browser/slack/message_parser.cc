@@ -92,9 +92,9 @@ bool isDroppedText(std::string_view trimmed, std::string_view sender, std::strin
 
 }  // namespace
 
-std::vector<std::string> collectAllText(AXUIElementRef element, int depth) {
+std::vector<std::string> collectAllText(AXUIElementRef element, const SlackWalkRules& rules, int depth) {
   std::vector<std::string> texts;
-  if (depth >= maxDepth) return texts;
+  if (depth >= rules.maxDepth) return texts;
   const auto role = accessibility::getRole(element);
   if (role == "AXLink") {
     const std::string joined = accessibility::getDescription(element).value_or("") + " " +
@@ -107,15 +107,15 @@ std::vector<std::string> collectAllText(AXUIElementRef element, int depth) {
   }
   if (auto children = accessibility::getChildren(element)) {
     for (AXUIElementRef child : *children) {
-      auto below = collectAllText(child, depth + 1);
+      auto below = collectAllText(child, rules, depth + 1);
       texts.insert(texts.end(), std::make_move_iterator(below.begin()), std::make_move_iterator(below.end()));
     }
   }
   return texts;
 }
 
-std::optional<std::string> findTimestamp(AXUIElementRef element, int depth) {
-  if (depth >= maxDepth) return std::nullopt;
+std::optional<std::string> findTimestamp(AXUIElementRef element, const SlackWalkRules& rules, int depth) {
+  if (depth >= rules.maxDepth) return std::nullopt;
   if (auto description = accessibility::getDescription(element);
       description && text::contains(*description, "at ") && hasAmOrPm(*description))
     return description;
@@ -123,12 +123,12 @@ std::optional<std::string> findTimestamp(AXUIElementRef element, int depth) {
     return value;
   if (auto children = accessibility::getChildren(element))
     for (AXUIElementRef child : *children)
-      if (auto found = findTimestamp(child, depth + 1)) return found;
+      if (auto found = findTimestamp(child, rules, depth + 1)) return found;
   return std::nullopt;
 }
 
-std::optional<std::string> findSender(AXUIElementRef element, int depth) {
-  if (depth >= maxDepth) return std::nullopt;
+std::optional<std::string> findSender(AXUIElementRef element, const SlackWalkRules& rules, int depth) {
+  if (depth >= rules.maxDepth) return std::nullopt;
   if (accessibility::getRole(element) == "AXButton") {
     // Labels count as whole words written as the page writes them, so names such as "Pinky" or
     // "Sharon" stay senders.
@@ -139,7 +139,7 @@ std::optional<std::string> findSender(AXUIElementRef element, int depth) {
   }
   if (auto children = accessibility::getChildren(element))
     for (AXUIElementRef child : *children)
-      if (auto found = findSender(child, depth + 1)) return found;
+      if (auto found = findSender(child, rules, depth + 1)) return found;
   return std::nullopt;
 }
 
@@ -160,9 +160,9 @@ std::optional<std::int64_t> findReplyCount(AXUIElementRef element, int depth) {
   return std::nullopt;
 }
 
-SlackMessage parseSlackMessage(AXUIElementRef element, bool isThreadReply) {
-  const std::vector<std::string> texts = collectAllText(element);
-  const std::string timestamp = findTimestamp(element).value_or("");
+SlackMessage parseSlackMessage(AXUIElementRef element, const SlackWalkRules& rules, bool isThreadReply) {
+  const std::vector<std::string> texts = collectAllText(element, rules);
+  const std::string timestamp = findTimestamp(element, rules).value_or("");
 
   std::string date, time;
   if (text::contains(timestamp, " at ")) {
@@ -173,7 +173,7 @@ SlackMessage parseSlackMessage(AXUIElementRef element, bool isThreadReply) {
     time = timestamp;
   }
 
-  std::string sender = findSender(element).value_or("Unknown");
+  std::string sender = findSender(element, rules).value_or("Unknown");
   const std::optional<std::int64_t> replyCount = findReplyCount(element);
 
   std::string joined;

@@ -14,16 +14,16 @@ namespace slack::browser {
 using accessibility::AXUIElementRef;
 
 // Sender, text, date and time, reply count of the message element; always yields a record.
-SlackMessage parseSlackMessage(AXUIElementRef element, bool isThreadReply = false);
+SlackMessage parseSlackMessage(AXUIElementRef element, const SlackWalkRules& rules, bool isThreadReply = false);
 
 // The values and titles of the subtree in walk order; time stamp links contribute nothing.
-std::vector<std::string> collectAllText(AXUIElementRef element, int depth = 0);
+std::vector<std::string> collectAllText(AXUIElementRef element, const SlackWalkRules& rules, int depth = 0);
 
 // The first description or value of the subtree that reads as a timestamp.
-std::optional<std::string> findTimestamp(AXUIElementRef element, int depth = 0);
+std::optional<std::string> findTimestamp(AXUIElementRef element, const SlackWalkRules& rules, int depth = 0);
 
 // The first button title of the subtree that is no action label.
-std::optional<std::string> findSender(AXUIElementRef element, int depth = 0);
+std::optional<std::string> findSender(AXUIElementRef element, const SlackWalkRules& rules, int depth = 0);
 
 // The first "<n> replies" count of the subtree, down to depth 19.
 std::optional<std::int64_t> findReplyCount(AXUIElementRef element, int depth = 0);

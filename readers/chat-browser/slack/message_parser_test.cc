@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing.h"
-#include "readers/chat-browser/slack/test_world.h"
 
 namespace slack::browser {
 namespace {
 
 using platform::testing::ScopedWorld;
-using testing::nestedBelow;
-using testing::worldWithElement;
+using platform::testing::nested;
+using platform::testing::worldWithElement;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -76,7 +75,7 @@ TEST(SlackBrowserParseMessageTest, SenderTextDateAndTime) {
   };
   for (const Case& c : cases) {
     ScopedWorld world(worldWithElement(messageWith(c.children)));
-    const SlackMessage m = parseSlackMessage(world.element("m"));
+    const SlackMessage m = parseSlackMessage(world.element("m"), kWalkRules);
     EXPECT_EQ(m.sender, c.sender) << c.name;
     EXPECT_EQ(m.message, c.message) << c.name;
     EXPECT_EQ(m.date, c.date) << c.name;
@@ -87,12 +86,12 @@ TEST(SlackBrowserParseMessageTest, SenderTextDateAndTime) {
 TEST(SlackBrowserParseMessageTest, CarriesThreadFlagAndReplyCount) {
   ScopedWorld world(worldWithElement(messageWith(button("Ana") + "," + staticText("see thread") + "," +
                                                  button("4 replies"))));
-  const SlackMessage m = parseSlackMessage(world.element("m"), true);
+  const SlackMessage m = parseSlackMessage(world.element("m"), kWalkRules, true);
   EXPECT_TRUE(m.isThreadReply);
   EXPECT_EQ(m.replyCount, 4);
   EXPECT_EQ(m.sender, "Ana");
   EXPECT_EQ(m.message, "see thread");
-  EXPECT_FALSE(parseSlackMessage(world.element("m")).isThreadReply);
+  EXPECT_FALSE(parseSlackMessage(world.element("m"), kWalkRules).isThreadReply);
 }
 
 TEST(SlackBrowserCollectAllTextTest, TimeStampLinksAndTheirSubtreesGiveNoText) {
@@ -119,15 +118,15 @@ TEST(SlackBrowserCollectAllTextTest, TimeStampLinksAndTheirSubtreesGiveNoText) {
   };
   for (const Case& c : cases) {
     ScopedWorld world(worldWithElement(c.element));
-    EXPECT_EQ(collectAllText(world.element("m")), c.expected) << c.name;
+    EXPECT_EQ(collectAllText(world.element("m"), kWalkRules), c.expected) << c.name;
   }
 }
 
 TEST(SlackBrowserCollectAllTextTest, StopsAtTheDepthLimit) {
-  ScopedWorld world(worldWithElement(R"({"AXChildren": [)" + nestedBelow(99, staticText("deep"), "a") + "," +
-                                     nestedBelow(100, staticText("too deep"), "b") + "]}"));
-  EXPECT_THAT(collectAllText(world.element("a")), ElementsAre("deep"));
-  EXPECT_THAT(collectAllText(world.element("b")), IsEmpty());
+  ScopedWorld world(worldWithElement(R"({"AXChildren": [)" + nested(99, staticText("deep"), "a") + "," +
+                                     nested(100, staticText("too deep"), "b") + "]}"));
+  EXPECT_THAT(collectAllText(world.element("a"), kWalkRules), ElementsAre("deep"));
+  EXPECT_THAT(collectAllText(world.element("b"), kWalkRules), IsEmpty());
 }
 
 TEST(SlackBrowserFindTimestampTest, FirstDescriptionOrClockValueInPreOrder) {
@@ -150,7 +149,7 @@ TEST(SlackBrowserFindTimestampTest, FirstDescriptionOrClockValueInPreOrder) {
   };
   for (const Case& c : cases) {
     ScopedWorld world(worldWithElement(c.element));
-    const auto found = findTimestamp(world.element("m"));
+    const auto found = findTimestamp(world.element("m"), kWalkRules);
     if (c.expected)
       EXPECT_EQ(found, c.expected) << c.name;
     else
@@ -186,7 +185,7 @@ TEST(SlackBrowserFindSenderTest, FirstButtonWithoutAnActionLabel) {
   };
   for (const Case& c : cases) {
     ScopedWorld world(worldWithElement(c.element));
-    const auto found = findSender(world.element("m"));
+    const auto found = findSender(world.element("m"), kWalkRules);
     if (c.expected)
       EXPECT_EQ(found, c.expected) << c.name;
     else
@@ -211,8 +210,8 @@ TEST(SlackBrowserFindReplyCountTest, CountsFromButtonsLinksAndStaticTexts) {
        messageWith(R"({"AXRole": "AXButton", "AXTitle": "99999999999999999999 replies", "AXChildren": [)" +
                    staticText("2 replies") + "]}," + staticText("5 replies")),
        5},
-      {"depth 19 is searched", nestedBelow(19, staticText("7 replies"), "m"), 7},
-      {"depth 20 is not", nestedBelow(20, staticText("7 replies"), "m"), std::nullopt},
+      {"depth 19 is searched", nested(19, staticText("7 replies"), "m"), 7},
+      {"depth 20 is not", nested(20, staticText("7 replies"), "m"), std::nullopt},
   };
   for (const Case& c : cases) {
     ScopedWorld world(worldWithElement(c.element));

@@ -10,7 +10,7 @@ namespace teams::browser {
 namespace {
 
 std::string windowWithTitle(const std::string& titleAttribute) {
-  return R"({"applications": [{"pid": 1, "element": {"AXWindows": [{"$id": "tbr-w")" + titleAttribute + "}]}}]}";
+  return platform::testing::Desktop{.applications = {{.windows = {R"({"$id": "tbr-w")" + titleAttribute + "}"}}}}.json();
 }
 
 TEST(TeamsWebChatContext, Titles) {

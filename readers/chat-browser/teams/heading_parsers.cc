@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "readers/chat-desktop/teams/description_rules.h"
 #include "shared/text/dates.h"
 #include "shared/text/regex.h"
 #include "shared/text/text.h"
@@ -21,13 +22,9 @@ std::optional<DateTime> parseDateTimeHeading(std::string_view heading) {
 
 std::optional<TeamsMessage> parseTeamsHeadingTitle(std::string_view title, std::string_view currentDate,
                                                    std::string_view currentTime) {
-  auto by = text::findLast(title, " by ");
-  if (!by) return std::nullopt;
-  std::string message = text::trimBlanks(title.substr(0, *by));
-  std::string sender = text::trimBlanks(title.substr(*by + 4));
-  if (message.empty() || text::contains(message, "Last message:")) return std::nullopt;
-  return TeamsMessage{sender.empty() ? "Unknown" : sender, message, std::string(currentTime),
-                      currentDate.empty() ? "Today" : std::string(currentDate)};
+  auto message = headingMessage(title, currentDate, currentTime);
+  if (message && text::contains(message->message, "Last message:")) return std::nullopt;
+  return message;
 }
 
 }  // namespace teams::browser

@@ -1,7 +1,4 @@
-// teams-browser-reader: prints the Microsoft Teams chat open in a web browser as JSON.
-#include <string>
-#include <vector>
-
 #include "readers/chat-browser/teams/driver.h"
+#include "shared/program/run_main.h"
 
-int main(int argc, char** argv) { return teams::browser::run(std::vector<std::string>(argv, argv + argc)); }
+int main(int argc, char** argv) { return program::runMain(argc, argv, teams::browser::run); }

@@ -1,5 +1,5 @@
-// teams-browser-reader on a long conversation: the message walk and the rendering of the lines.
-// Reports run time and, from the journal, attribute reads per element; both grow linearly.
+// teams-browser-reader on a long conversation, run as its main runs it (output quieted). Reports
+// run time and, from the journal, attribute reads per element; both grow linearly.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -7,12 +7,8 @@
 #include <string>
 
 #include "bench/reader_bench.h"
-#include "platform/accessibility.h"
-#include "platform/desktop.h"
 #include "platform/testing.h"
-#include "readers/chat-browser/teams/browser_walk.h"
-#include "readers/chat-browser/teams/time_format.h"
-#include "readers/chat-common/readable_line.h"
+#include "readers/chat-browser/teams/driver.h"
 
 namespace {
 
@@ -49,27 +45,10 @@ std::string generateWorld(int count) {
   return out;
 }
 
-std::size_t readAndRender(platform::ElementRef window) {
-  auto messages = teams::browser::findAllTeamsMessages(window);
-  std::size_t bytes = 0;
-  for (const auto& m : messages)
-    bytes += chat::renderReadableLine(m.sender, teams::browser::formatTimestamp(m.date, m.time), m.message).size();
-  benchmark::DoNotOptimize(bytes);
-  return messages.size();
-}
-
 void BM_TeamsBrowserConversation(benchmark::State& state) {
-  platform::testing::ScopedWorld world(generateWorld(static_cast<int>(state.range(0))));
-  auto application = platform::ax::createApplication(1);
-  std::optional<platform::Value> windows;
-  platform::ax::copyAttributeValue(application, "AXWindows", windows);
-  const platform::ElementRef window = *windows->array()->front().element();
-
-  std::size_t found = 0;
-  const std::size_t reads = bench::countAttributeReads([&] { found = readAndRender(window); });
-  for (auto _ : state) benchmark::DoNotOptimize(readAndRender(window));
-
-  bench::reportReadCost(state, world.world(), reads, static_cast<std::int64_t>(found));
+  const int count = static_cast<int>(state.range(0));
+  platform::testing::ScopedWorld world(generateWorld(count));
+  bench::benchmarkProgram(state, teams::browser::run, {"teams-browser-reader", "edge"}, count);
 }
 BENCHMARK(BM_TeamsBrowserConversation)->Arg(1'000)->Arg(5'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 

@@ -3,28 +3,18 @@
 #include <string>
 
 #include "platform/testing.h"
+#include "readers/chat-common/display_time_testing.h"
 #include "readers/chat-browser/teams/time_format.h"
 
 namespace teams::browser {
 namespace {
 
-std::string clock(const char* now, const char* zone) {
-  return std::string(R"({"now": ")") + now + R"(", "timeZone": ")" + zone + R"("})";
-}
-
-struct Case {
-  const char* date;
-  const char* time;
-  const char* expected;
-};
-
-void expectAll(const std::vector<Case>& cases) {
-  for (const Case& c : cases)
-    EXPECT_EQ(formatTimestamp(c.date, c.time), c.expected) << "date '" << c.date << "' time '" << c.time << "'";
+void expectAll(std::initializer_list<chat::testing::DisplayTimeCase> cases) {
+  chat::testing::expectDisplayTimes(formatTimestamp, cases);
 }
 
 TEST(TeamsWebTimeFormat, WednesdayFifteenthOfJanuary) {
-  platform::testing::ScopedWorld world(clock("2025-01-15T10:30:00.000Z", "Asia/Kolkata"));
+  platform::testing::ScopedWorld world(platform::testing::worldAt("2025-01-15T10:30:00.000Z", "Asia/Kolkata"));
   expectAll({
       {"Today", "14:30", "Jan 15, 2:30 PM IST"},
       {"Yesterday", "09:05", "Jan 14, 9:05 AM IST"},
@@ -74,7 +64,7 @@ TEST(TeamsWebTimeFormat, WednesdayFifteenthOfJanuary) {
 
 TEST(TeamsWebTimeFormat, AcrossAMonthEnd) {
   // Saturday 1 March 2025.
-  platform::testing::ScopedWorld world(clock("2025-03-01T06:00:00.000Z", "Asia/Kolkata"));
+  platform::testing::ScopedWorld world(platform::testing::worldAt("2025-03-01T06:00:00.000Z", "Asia/Kolkata"));
   expectAll({
       {"Yesterday", "", "Feb 28 IST"},
       {"Friday", "10:00", "Feb 28, 10:00 AM IST"},
@@ -88,15 +78,15 @@ TEST(TeamsWebTimeFormat, AcrossAMonthEnd) {
 // leap year has its 29 February.
 TEST(TeamsWebTimeFormat, UsersTimeZoneAndCalendar) {
   {
-    platform::testing::ScopedWorld world(clock("2024-03-01T20:00:00.000Z", "Asia/Kolkata"));  // 2 March, 01:30
+    platform::testing::ScopedWorld world(platform::testing::worldAt("2024-03-01T20:00:00.000Z", "Asia/Kolkata"));  // 2 March, 01:30
     expectAll({{"Today", "", "Mar 2 IST"}, {"Yesterday", "", "Mar 1 IST"}, {"Friday", "", "Mar 1 IST"}});
   }
   {
-    platform::testing::ScopedWorld world(clock("2024-03-01T20:00:00.000Z", "America/Los_Angeles"));  // 1 March, 12:00
+    platform::testing::ScopedWorld world(platform::testing::worldAt("2024-03-01T20:00:00.000Z", "America/Los_Angeles"));  // 1 March, 12:00
     expectAll({{"Today", "", "Mar 1 IST"}, {"Yesterday", "", "Feb 29 IST"}, {"", "8:00", "Mar 1, 8:00 AM IST"}});
   }
   {
-    platform::testing::ScopedWorld world(clock("2025-01-01T03:00:00.000Z", "Europe/Berlin"));
+    platform::testing::ScopedWorld world(platform::testing::worldAt("2025-01-01T03:00:00.000Z", "Europe/Berlin"));
     expectAll({{"Yesterday", "", "Dec 31 IST"}, {"Wednesday", "", "Dec 25 IST"}});
   }
 }

@@ -1,6 +1,6 @@
 // From the accessibility tree of a Discord window to an ordered list of DiscordMessage records.
-// Shared unchanged by the desktop and the browser Discord readers; each program sets the depth
-// limit of the walks (`maxDepth`) at start.
+// Shared unchanged by the desktop and the browser Discord readers; each program passes the depth
+// limit of its walks.
 #pragma once
 
 #include <optional>
@@ -14,21 +14,24 @@
 
 namespace discord {
 
-// Depth limit of both walks: an element at this depth or deeper is not read. Set by the
-// program's entry point before any walk runs.
-inline int maxDepth = 100;
+// What the walks need to know; each program passes its own constant, tests their own values.
+struct DiscordWalkRules {
+  // Depth limit of both walks: an element at this depth or deeper is not read.
+  int maxDepth = 0;
+};
 
 // Pre-order walk: every element whose role description, lower-cased, is "message" is parsed;
 // the walk also descends below message elements. Parent's message before its descendants'.
-std::vector<DiscordMessage> findDiscordMessages(accessibility::AXUIElementRef element, int depth = 0);
+std::vector<DiscordMessage> findDiscordMessages(accessibility::AXUIElementRef element, const DiscordWalkRules& rules,
+                                                int depth = 0);
 
 // One message element, from its title ("sender , text… , time") or else from all texts of its
 // subtree. Nothing when the texts give fewer than two parts.
-std::optional<DiscordMessage> parseDiscordMessage(accessibility::AXUIElementRef element);
+std::optional<DiscordMessage> parseDiscordMessage(accessibility::AXUIElementRef element, const DiscordWalkRules& rules);
 
 // Value then title of each element (when not empty and not a lone line feed), pre-order,
 // untrimmed; depth counts from `element`.
-std::vector<std::string> collectAllText(accessibility::AXUIElementRef element, int depth = 0);
+std::vector<std::string> collectAllText(accessibility::AXUIElementRef element, const DiscordWalkRules& rules, int depth = 0);
 
 // Whether a text looks like a message time ("12/25/2024 3:45 PM", "Today at 3:45 PM").
 bool isTimestamp(std::string_view text);

@@ -14,28 +14,12 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using platform::testing::JournalCapture;
+using platform::testing::nested;
 using platform::testing::ScopedWorld;
+using platform::testing::worldWithElement;
 
-// A world whose application element is `element` (give it "$id" to reach it).
-std::string worldWith(const std::string& element) {
-  return R"({"applications": [{"pid": 1, "element": )" + element + "}]}";
-}
-
-// A chain of `length` plain elements "c0" (depth 0) .. with `leaf` as the child of the last.
-std::string chain(int length, const std::string& leaf) {
-  std::string out;
-  for (int i = 0; i < length; ++i) out += R"({"$id": "c)" + std::to_string(i) + R"(", "AXChildren": [)";
-  out += leaf;
-  for (int i = 0; i < length; ++i) out += "]}";
-  return out;
-}
-
-// Restores the depth limit that a test changes.
-struct ScopedMaxDepth {
-  explicit ScopedMaxDepth(int limit) : saved(maxDepth) { maxDepth = limit; }
-  ~ScopedMaxDepth() { maxDepth = saved; }
-  int saved;
-};
+// The programs' depth limit.
+constexpr DiscordWalkRules kRules{.maxDepth = 100};
 
 TEST(DiscordTimestampTest, IsTimestamp) {
   const std::pair<const char*, bool> cases[] = {
@@ -123,23 +107,23 @@ TEST(DiscordParseMessageTest, TitleAndTextForms) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScopedWorld world(worldWith(c.element));
-    EXPECT_EQ(parseDiscordMessage(world.element("m")), c.expected);
+    ScopedWorld world(worldWithElement(c.element));
+    EXPECT_EQ(parseDiscordMessage(world.element("m"), kRules), c.expected);
   }
 }
 
 TEST(DiscordParseMessageTest, ReadsEachAttributeOnce) {
-  ScopedWorld world(worldWith(R"({"$id": "m", "AXTitle": "Alice , Hi", "AXValue": "x",
+  ScopedWorld world(worldWithElement(R"({"$id": "m", "AXTitle": "Alice , Hi", "AXValue": "x",
       "AXChildren": [{"AXValue": "Alice", "AXChildren": [{"AXTitle": "Today at 3:45 PM"}]}, {"AXValue": "Hi"}]})"));
   JournalCapture journal;
-  ASSERT_TRUE(parseDiscordMessage(world.element("m")));
+  ASSERT_TRUE(parseDiscordMessage(world.element("m"), kRules));
   std::map<std::string, int> reads;
   for (const std::string& line : journal.lines()) ++reads[line];
   for (const auto& [line, count] : reads) EXPECT_EQ(count, 1) << line;
 }
 
 TEST(DiscordFindMessagesTest, RoleDescriptionAndNesting) {
-  ScopedWorld world(worldWith(R"({"$id": "w", "AXChildren": [
+  ScopedWorld world(worldWithElement(R"({"$id": "w", "AXChildren": [
       {"AXRoleDescription": "Message", "AXTitle": "Ann , one , Today at 1:00 PM"},
       {"AXRoleDescription": "message group", "AXTitle": "Nope , two , Today at 1:00 PM"},
       {"AXRoleDescription": {"$error": "cannotComplete"}, "AXTitle": "Nope , three , Today at 1:00 PM"},
@@ -147,7 +131,7 @@ TEST(DiscordFindMessagesTest, RoleDescriptionAndNesting) {
          {"AXValue": "Bob"}, {"AXValue": "outer"},
          {"AXRoleDescription": "message", "AXChildren": [{"AXValue": "Cy"}, {"AXValue": "inner"}]}]},
       {"AXRoleDescription": "message", "AXChildren": [{"AXValue": "lonely"}]}]})"));
-  EXPECT_THAT(findDiscordMessages(world.element("w")),
+  EXPECT_THAT(findDiscordMessages(world.element("w"), kRules),
               ElementsAre(DiscordMessage{"Ann", "one", "1:00 PM", "Today"}, DiscordMessage{"Bob", "outer Cy inner", "", ""},
                           DiscordMessage{"Cy", "inner", "", ""}));
 }
@@ -156,26 +140,26 @@ TEST(DiscordFindMessagesTest, DepthLimit) {
   const std::string message = R"({"AXRoleDescription": "message", "AXTitle": "Ann , deep , Today at 1:00 PM"})";
   {
     // The window is depth 0: a message at depth 99 is read, one at depth 100 is not.
-    ScopedWorld world(worldWith(chain(99, message)));
-    EXPECT_THAT(findDiscordMessages(world.element("c0")), ElementsAre(DiscordMessage{"Ann", "deep", "1:00 PM", "Today"}));
+    ScopedWorld world(worldWithElement(nested(99, message, "c0")));
+    EXPECT_THAT(findDiscordMessages(world.element("c0"), kRules), ElementsAre(DiscordMessage{"Ann", "deep", "1:00 PM", "Today"}));
   }
   {
-    ScopedWorld world(worldWith(chain(100, message)));
+    ScopedWorld world(worldWithElement(nested(100, message, "c0")));
     JournalCapture journal;
-    EXPECT_THAT(findDiscordMessages(world.element("c0")), IsEmpty());
+    EXPECT_THAT(findDiscordMessages(world.element("c0"), kRules), IsEmpty());
     for (const std::string& line : journal.lines()) EXPECT_THAT(line, ::testing::Not(::testing::HasSubstr("AXTitle")));
   }
 }
 
 TEST(DiscordFindMessagesTest, DepthLimitIsSetByTheProgram) {
-  ScopedMaxDepth limit(3);
+  constexpr DiscordWalkRules limit{.maxDepth = 3};
   // The texts' depth counts from the message element: "far" sits 3 levels below it.
-  ScopedWorld world(worldWith(R"({"$id": "w", "AXChildren": [{"AXRoleDescription": "message", "AXChildren": [
+  ScopedWorld world(worldWithElement(R"({"$id": "w", "AXChildren": [{"AXRoleDescription": "message", "AXChildren": [
       {"AXValue": "Ann"}, {"AXChildren": [{"AXValue": "near", "AXChildren": [{"AXValue": "far"}]}]}]},
       {"AXChildren": [{"AXChildren": [{"AXRoleDescription": "message", "AXTitle": "Bo , too deep , x"}]}]}]})"));
-  EXPECT_THAT(findDiscordMessages(world.element("w")), ElementsAre(DiscordMessage{"Ann", "near", "", ""}));
+  EXPECT_THAT(findDiscordMessages(world.element("w"), limit), ElementsAre(DiscordMessage{"Ann", "near", "", ""}));
   // From the window, "near" is already at the limit.
-  EXPECT_THAT(collectAllText(world.element("w")), ElementsAre("Ann"));
+  EXPECT_THAT(collectAllText(world.element("w"), limit), ElementsAre("Ann"));
 }
 
 TEST(DiscordNormalizeTest, CarriesDateAndSenderForward) {

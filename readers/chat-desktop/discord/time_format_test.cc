@@ -5,30 +5,18 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing.h"
+#include "readers/chat-common/display_time_testing.h"
 
 namespace discord::desktop {
 namespace {
 
-using platform::testing::ScopedWorld;
 
-std::string clockAt(const std::string& now, const std::string& zone) {
-  return R"({"now": ")" + now + R"(", "timeZone": ")" + zone + R"("})";
-}
-
-struct Case {
-  const char* date;
-  const char* time;
-  const char* expected;
-};
-
-void expectAll(const std::string& world, std::initializer_list<Case> cases) {
-  ScopedWorld clock(world);
-  for (const Case& c : cases)
-    EXPECT_EQ(formatTimestamp(c.date, c.time), c.expected) << "date '" << c.date << "', time '" << c.time << "'";
+void expectAll(const std::string& world, std::initializer_list<chat::testing::DisplayTimeCase> cases) {
+  chat::testing::expectDisplayTimes(formatTimestamp, world, cases);
 }
 
 // Wednesday 15 January 2025, 16:00 in Kolkata.
-const std::string kWednesday = clockAt("2025-01-15T10:30:00.000Z", "Asia/Kolkata");
+const std::string kWednesday = platform::testing::worldAt("2025-01-15T10:30:00.000Z", "Asia/Kolkata");
 
 TEST(DiscordTimeFormatTest, RelativeDates) {
   expectAll(kWednesday, {
@@ -78,17 +66,17 @@ TEST(DiscordTimeFormatTest, MissingParts) {
 
 TEST(DiscordTimeFormatTest, CalendarEdgesInTheUsersZone) {
   // Saturday 1 March 2025.
-  expectAll(clockAt("2025-03-01T12:00:00Z", "Europe/London"), {
+  expectAll(platform::testing::worldAt("2025-03-01T12:00:00Z", "Europe/London"), {
                                                                   {"Yesterday", "9:00 AM", "Feb 28, 9:00 AM IST"},
                                                                   {"Friday", "", "Feb 28 IST"},
                                                                   {"Saturday", "", "Feb 22 IST"},
                                                               });
   // 20:00 UTC on 14 January is already Wednesday 15 January in Kolkata.
-  expectAll(clockAt("2025-01-14T20:00:00Z", "Asia/Kolkata"), {{"Today", "", "Jan 15 IST"}, {"", "1 PM", "Jan 15, 1 PM IST"}});
+  expectAll(platform::testing::worldAt("2025-01-14T20:00:00Z", "Asia/Kolkata"), {{"Today", "", "Jan 15 IST"}, {"", "1 PM", "Jan 15, 1 PM IST"}});
   // ... and still Tuesday 14 January in New York.
-  expectAll(clockAt("2025-01-15T03:00:00Z", "America/New_York"), {{"Today", "", "Jan 14 IST"}});
-  expectAll(clockAt("2025-01-01T08:00:00Z", "UTC"), {{"Yesterday", "", "Dec 31 IST"}, {"Tuesday", "", "Dec 31 IST"}});
-  expectAll(clockAt("2024-03-01T08:00:00Z", "UTC"), {{"Yesterday", "", "Feb 29 IST"}});
+  expectAll(platform::testing::worldAt("2025-01-15T03:00:00Z", "America/New_York"), {{"Today", "", "Jan 14 IST"}});
+  expectAll(platform::testing::worldAt("2025-01-01T08:00:00Z", "UTC"), {{"Yesterday", "", "Dec 31 IST"}, {"Tuesday", "", "Dec 31 IST"}});
+  expectAll(platform::testing::worldAt("2024-03-01T08:00:00Z", "UTC"), {{"Yesterday", "", "Feb 29 IST"}});
 }
 
 }  // namespace

@@ -1,19 +1,12 @@
 // Channel, server and group flag of the open conversation, from the Discord window's title.
 #pragma once
 
-#include <string>
-
+#include "readers/chat-desktop/discord/conversation.h"
 #include "shared/accessibility/accessors.h"
 
 namespace discord::desktop {
 
-struct DiscordContext {
-  std::string channelName;
-  std::string serverName;  // a server, or "Direct Message", "Group DM", "Unknown Server"
-  bool isGroup = false;
-
-  friend bool operator==(const DiscordContext&, const DiscordContext&) = default;
-};
+using discord::DiscordContext;
 
 // Reads only the window's own title; never fails.
 DiscordContext findDiscordContext(accessibility::AXUIElementRef window);

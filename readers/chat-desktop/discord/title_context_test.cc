@@ -41,7 +41,7 @@ TEST(DiscordTitleContextTest, FromWindowTitle) {
   for (const Case& c : cases) {
     std::string window = R"({"$id": "w")";
     if (c.title) window += std::string(R"(, "AXTitle": )") + c.title;
-    ScopedWorld world(R"({"applications": [{"pid": 1, "element": )" + window + "}}]}");
+    ScopedWorld world(platform::testing::worldWithElement(window + "}"));
     EXPECT_EQ(findDiscordContext(world.element("w")), c.expected) << (c.title ? c.title : "(no title)");
   }
 }

@@ -3,27 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/accessibility.h"
-#include "readers/chat-common/app_window.h"
 #include "readers/chat-common/chat_result.h"
-#include "readers/chat-common/console.h"
+#include "readers/chat-common/desktop_options.h"
 #include "readers/chat-common/readable_line.h"
 #include "readers/chat-desktop/slack/native_parser.h"
-#include "readers/chat-desktop/slack/slack_message.h"
 #include "readers/chat-desktop/slack/time_format.h"
+#include "readers/common/console.h"
 #include "shared/accessibility/output.h"
 
 namespace slack::desktop {
-namespace {
-
-void printError(const char* error, const char* message) {
-  chat::printError(error, message, accessibility::JsonForm::B);
-}
-
-}  // namespace
 
 void printUsage() {
-  chat::printText(
+  readers::printText(
       "Native Slack Desktop Message Reader\n"
       "===============================\n"
       "Extracts messages from the native Slack desktop app.\n"
@@ -41,31 +32,22 @@ void printUsage() {
 }
 
 void extractNativeSlackContent(bool debug) {
-  if (!platform::ax::isProcessTrusted(true)) {
-    printError("PermissionDenied",
-               "Enable Accessibility permissions in System Settings \u2192 Privacy & Security \u2192 Accessibility.");
-    return;
-  }
-  auto app = chat::findApplicationByBundleId(slackBundleId);
-  if (!app) {
-    printError("SlackNotRunning", "Slack is not running. Please open the Slack desktop application first.");
-    return;
-  }
-  const auto appElement = chat::enhancedApplicationElement(app->pid);
-  auto window = chat::focusedOrFirstWindow(appElement);
-  if (!window) {
-    printError("NoWindow", "No focused Slack window. Please open a Slack window and select a channel.");
-    return;
-  }
+  const auto opened = readers::openOrPrintError(
+      {.application = target::BundleIdentifiers{{std::string(slackBundleId)}},
+       .reports = {.notTrusted = {"PermissionDenied", std::string(readers::kEnableAccessibility)},
+                   .notRunning = {"SlackNotRunning", "Slack is not running. Please open the Slack desktop application first."},
+                   .noWindow = {"NoWindow", "No focused Slack window. Please open a Slack window and select a channel."}}},
+      json::Slash::escaped);
+  if (!opened) return;
 
-  NativeSlackParser parser;
-  parser.parse(*window);
+  NativeSlackParser parser(kWalkRules);
+  parser.parse(opened->window);
 
   if (debug) {
-    chat::printDebugBlock("Native Slack", {"Channel: " + parser.channelName, "Workspace: " + parser.workspaceName,
-                                           std::string("Is Group/Channel: ") + chat::boolText(parser.isGroup),
-                                           std::string("Is Thread: ") + chat::boolText(parser.isThread),
-                                           "Messages found: " + std::to_string(parser.messages.size())});
+    readers::printDebugBlock("Native Slack", {"Channel: " + parser.channelName, "Workspace: " + parser.workspaceName,
+                                              std::string("Is Group/Channel: ") + readers::boolText(parser.isGroup),
+                                              std::string("Is Thread: ") + readers::boolText(parser.isThread),
+                                              "Messages found: " + std::to_string(parser.messages.size())});
   }
 
   // Three or more named people make a group even when the title did not say so.
@@ -78,19 +60,11 @@ void extractNativeSlackContent(bool debug) {
 
   chat::ReadableExtractionResult result{std::move(chatName), std::move(content), isGroup, std::nullopt,
                                         parser.isThread};
-  accessibility::printJSON(result, accessibility::JsonForm::B);
+  accessibility::printJSON(result, json::Slash::escaped);
 }
 
-int runSlackDesktopReader(int argc, const char* const argv[]) {
-  maxDepth = 100;
-  slackBundleId = "com.tinyspeck.slackmacgap";
-  const chat::DesktopOptions options = chat::parseDesktopOptions(std::vector<std::string>(argv, argv + argc));
-  if (options.help) {
-    printUsage();
-    return 0;
-  }
-  extractNativeSlackContent(options.debug);
-  return 0;
+int run(const std::vector<std::string>& args) {
+  return chat::runDesktopReader(args, printUsage, extractNativeSlackContent);
 }
 
 }  // namespace slack::desktop

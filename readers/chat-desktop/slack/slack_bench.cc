@@ -1,40 +1,21 @@
-// The reader on a generated channel: run time, and attribute reads per element from the journal.
-// The walks must stay linear in the number of elements.
+// slack-desktop-reader on a generated channel, run as its main runs it (output quieted): run
+// time, and attribute reads per element from the journal. The walks must stay linear in the
+// number of elements.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
 
 #include "bench/reader_bench.h"
-#include "platform/accessibility.h"
-#include "platform/desktop.h"
 #include "platform/testing.h"
-#include "readers/chat-common/readable_line.h"
-#include "readers/chat-desktop/slack/native_parser.h"
-#include "readers/chat-desktop/slack/time_format.h"
+#include "readers/chat-desktop/slack/bench_messages.h"
+#include "readers/chat-desktop/slack/driver.h"
 
 namespace {
 
-const char* const kSenders[] = {"Priya Raman", "Tom Becker", "Aiko Sato", "Luis Ortega"};
-
-// A channel window with `count` messages: each a sender button, a time link, a text and a
-// hover toolbar, as the application shows them; every third message continues the previous
-// sender without button or time.
+// The application's channel window with `count` messages.
 std::string generateChannel(int count) {
-  std::string messages;
-  for (int i = 0; i < count; ++i) {
-    if (i) messages += ',';
-    messages += R"({"AXRole": "AXGroup", "AXRoleDescription": "message", "AXChildren": [)";
-    if (i % 3 != 2) {
-      messages += R"({"AXRole": "AXButton", "AXTitle": ")" + std::string(kSenders[i % 4]) + R"("},)";
-      messages += R"({"AXRole": "AXLink", "AXDescription": ")" + std::string(i % 2 ? "Today" : "Yesterday") + " at " +
-                  std::to_string(1 + i % 12) + ":" + std::to_string(10 + i % 50) + R"( AM"},)";
-    }
-    messages += R"({"AXRole": "AXGroup", "AXChildren": [{"AXRole": "AXStaticText", "AXValue": "Message number )" +
-                std::to_string(i) + R"( about the release"}]},)";
-    messages += R"({"AXRole": "AXGroup", "AXChildren": [{"AXRole": "AXButton", "AXTitle": "Add reaction"},
-                  {"AXRole": "AXButton", "AXTitle": "Reply in thread"}, {"AXRole": "AXButton", "AXTitle": "More actions"}]}]})";
-  }
+  const std::string messages = slack::bench::channelMessages(count, false);
   return R"({"now": "2025-01-15T10:30:00.000Z", "timeZone": "Asia/Kolkata", "applications": [{"pid": 1,
       "bundleIdentifier": "com.tinyspeck.slackmacgap", "element": {"$id": "app", "AXFocusedWindow": {"$id": "w",
       "AXRole": "AXWindow", "AXTitle": "release (Channel) - Acme - Slack", "AXChildren": [
@@ -43,25 +24,10 @@ std::string generateChannel(int count) {
          messages + "]}]}}}]}";
 }
 
-std::size_t readAll(accessibility::AXUIElementRef window) {
-  slack::desktop::NativeSlackParser parser;
-  parser.parse(window);
-  std::size_t bytes = 0;
-  for (const auto& m : parser.messages)
-    bytes += chat::renderReadableLine(m.sender, slack::formatTimestamp(m.date, m.time), m.message).size();
-  benchmark::DoNotOptimize(bytes);
-  return parser.messages.size();
-}
-
 void BM_ReadChannel(benchmark::State& state) {
-  platform::testing::ScopedWorld world(generateChannel(static_cast<int>(state.range(0))));
-  auto window = world.element("w");
-
-  std::size_t messages = 0;
-  const std::size_t reads = bench::countAttributeReads([&] { messages = readAll(window); });
-  for (auto _ : state) benchmark::DoNotOptimize(readAll(window));
-
-  bench::reportReadCost(state, world.world(), reads, static_cast<std::int64_t>(messages));
+  const int count = static_cast<int>(state.range(0));
+  platform::testing::ScopedWorld world(generateChannel(count));
+  bench::benchmarkProgram(state, slack::desktop::run, {"slack-desktop-reader"}, count);
 }
 BENCHMARK(BM_ReadChannel)->Arg(1'000)->Arg(5'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 

@@ -1,13 +1,14 @@
-// The reader's globals and its message record.
+// The reader's walk rules and its message record.
 #pragma once
 
 #include <string>
 
+#include "readers/chat-desktop/slack/walk_rules.h"
+
 namespace slack::desktop {
 
-// Depth limit of the element walks, read at each call (the text collection has its own).
-inline int maxDepth = 100;
-inline std::string slackBundleId = "com.tinyspeck.slackmacgap";
+using slack::SlackWalkRules;
+inline constexpr SlackWalkRules kWalkRules{.maxDepth = 100};
 
 // One message as read from the window. Never encoded; the parser makes and replaces records.
 struct SlackMessage {

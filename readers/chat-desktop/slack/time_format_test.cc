@@ -5,25 +5,18 @@
 #include <string>
 
 #include "platform/testing.h"
+#include "readers/chat-common/display_time_testing.h"
 
 namespace slack {
 namespace {
 
-struct Case {
-  const char* date;
-  const char* time;
-  const char* expected;
-};
-
-void expectAll(const char* world, std::initializer_list<Case> cases) {
-  platform::testing::ScopedWorld w(world);
-  for (const Case& c : cases)
-    EXPECT_EQ(formatTimestamp(c.date, c.time), c.expected) << "date '" << c.date << "' time '" << c.time << "'";
+void expectAll(const std::string& world, std::initializer_list<chat::testing::DisplayTimeCase> cases) {
+  chat::testing::expectDisplayTimes(formatTimestamp, world, cases);
 }
 
 TEST(SlackTimeFormatTest, MidWeekInJanuary) {
   // Wednesday 15 January 2025 in the user's zone.
-  expectAll(R"({"now": "2025-01-15T10:30:00.000Z", "timeZone": "Asia/Kolkata"})",
+  expectAll(platform::testing::worldAt("2025-01-15T10:30:00.000Z", "Asia/Kolkata"),
             {
                 {"Today", "10:42 AM", "Jan 15, 10:42 AM IST"},
                 {"yesterday", "9:00 PM", "Jan 14, 9:00 PM IST"},
@@ -45,7 +38,7 @@ TEST(SlackTimeFormatTest, MidWeekInJanuary) {
 
 TEST(SlackTimeFormatTest, RelativeDatesCrossMonthAndYear) {
   // Saturday 1 March 2025.
-  expectAll(R"({"now": "2025-03-01T12:00:00.000Z", "timeZone": "UTC"})",
+  expectAll(platform::testing::worldAt("2025-03-01T12:00:00.000Z", "UTC"),
             {
                 {"Yesterday", "9:00 AM", "Feb 28, 9:00 AM IST"},
                 {"Friday", "", "Feb 28 IST"},
@@ -53,16 +46,16 @@ TEST(SlackTimeFormatTest, RelativeDatesCrossMonthAndYear) {
                 {"Sunday", "1:00 PM", "Feb 23, 1:00 PM IST"},
             });
   // Friday 1 March 2024, a leap year; Wednesday 1 January 2025.
-  expectAll(R"({"now": "2024-03-01T12:00:00.000Z", "timeZone": "UTC"})", {{"Yesterday", "", "Feb 29 IST"}});
-  expectAll(R"({"now": "2025-01-01T12:00:00.000Z", "timeZone": "UTC"})",
+  expectAll(platform::testing::worldAt("2024-03-01T12:00:00.000Z", "UTC"), {{"Yesterday", "", "Feb 29 IST"}});
+  expectAll(platform::testing::worldAt("2025-01-01T12:00:00.000Z", "UTC"),
             {{"Yesterday", "", "Dec 31 IST"}, {"Monday", "", "Dec 30 IST"}, {"Today", "", "Jan 1 IST"}});
 }
 
 TEST(SlackTimeFormatTest, TodayIsTheUsersLocalDay) {
   // 20:00 UTC on 15 January is already Thursday 16 January in Kolkata, still the 15th in New York.
-  expectAll(R"({"now": "2025-01-15T20:00:00.000Z", "timeZone": "Asia/Kolkata"})",
+  expectAll(platform::testing::worldAt("2025-01-15T20:00:00.000Z", "Asia/Kolkata"),
             {{"Today", "", "Jan 16 IST"}, {"Wednesday", "", "Jan 15 IST"}, {"", "1:30 AM", "Jan 16, 1:30 AM IST"}});
-  expectAll(R"({"now": "2025-01-15T20:00:00.000Z", "timeZone": "America/New_York"})",
+  expectAll(platform::testing::worldAt("2025-01-15T20:00:00.000Z", "America/New_York"),
             {{"Today", "", "Jan 15 IST"}, {"Wednesday", "", "Jan 8 IST"}});
 }
 

@@ -2,18 +2,12 @@
 // ("<section> | <chat> | Microsoft Teams" and its shorter forms).
 #pragma once
 
-#include <string>
-
+#include "readers/chat-desktop/teams/conversation.h"
 #include "shared/accessibility/accessors.h"
 
 namespace teams::desktop {
 
-struct TeamsChatContext {
-  std::string chatName;  // empty when the title names none
-  bool isGroup = false;
-
-  friend bool operator==(const TeamsChatContext&, const TeamsChatContext&) = default;
-};
+using teams::TeamsChatContext;
 
 // Reads only the window's own "AXTitle"; never fails.
 TeamsChatContext findTeamsChatContext(accessibility::AXUIElementRef window);

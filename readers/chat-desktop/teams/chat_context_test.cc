@@ -34,8 +34,7 @@ TEST(TeamsChatContext, FromTheWindowTitle) {
     std::string window = R"({"$id": "tm-w", "AXRole": "AXWindow")";
     if (c.title) window += std::string(R"(, "AXTitle": )") + c.title;
     window += "}";
-    platform::testing::ScopedWorld world(R"({"applications": [{"pid": 1, "element": {"AXWindows": [)" + window +
-                                         "]}}]}");
+    platform::testing::ScopedWorld world(platform::testing::Desktop{.applications = {{.windows = {window}}}});
     EXPECT_EQ(findTeamsChatContext(world.element("tm-w")), c.expected) << (c.title ? c.title : "(no title)");
   }
 }

@@ -1,14 +1,10 @@
 #include "readers/chat-desktop/teams/driver.h"
 
-#include "platform/accessibility.h"
-#include "readers/chat-common/app_window.h"
-#include "readers/chat-common/chat_result.h"
-#include "readers/chat-common/console.h"
-#include "readers/chat-common/readable_line.h"
+#include "readers/chat-common/desktop_options.h"
 #include "readers/chat-desktop/teams/chat_context.h"
 #include "readers/chat-desktop/teams/desktop_walk.h"
 #include "readers/chat-desktop/teams/time_format.h"
-#include "shared/accessibility/output.h"
+#include "readers/common/console.h"
 
 namespace teams::desktop {
 namespace {
@@ -29,59 +25,27 @@ constexpr std::string_view kUsage =
     "\n"
     "Note: Make sure Microsoft Teams is open with a chat visible.\n";
 
-void printError(std::string error, std::string message) {
-  chat::printError(std::move(error), std::move(message), accessibility::JsonForm::B);
-}
-
 }  // namespace
 
-void printUsage() { chat::printText(kUsage); }
+void printUsage() { readers::printText(kUsage); }
 
 void extractTeamsMessages(bool debug) {
-  if (!platform::ax::isProcessTrusted(true)) {
-    printError("PermissionDenied",
-               "Enable Accessibility permissions in System Settings \u2192 "
-               "Privacy & Security \u2192 Accessibility.");
-    return;
-  }
-  auto app = chat::findApplicationByBundleId(teamsBundleId);
-  if (!app) app = chat::findApplicationByBundleId(teamsOldBundleId);
-  if (!app) {
-    printError("AppNotRunning", std::string(teamsAppName) + " is not running. Please open Microsoft Teams first.");
-    return;
-  }
-  const auto appElement = chat::enhancedApplicationElement(app->pid);
-  auto window = chat::focusedOrFirstWindow(appElement);
-  if (!window) {
-    printError("NoWindow", "No focused " + std::string(teamsAppName) + " window. Please open a Teams chat.");
-    return;
-  }
+  const std::string app(teamsAppName);
+  const auto opened = readers::openOrPrintError(
+      {.application = target::BundleIdentifiers{{std::string(teamsBundleId), std::string(teamsOldBundleId)}},
+       .reports = {.notTrusted = {"PermissionDenied", std::string(readers::kEnableAccessibility)},
+                   .notRunning = {"AppNotRunning", app + " is not running. Please open Microsoft Teams first."},
+                   .noWindow = {"NoWindow", "No focused " + app + " window. Please open a Teams chat."}}},
+      json::Slash::escaped);
+  if (!opened) return;
 
-  const TeamsChatContext context = findTeamsChatContext(*window);
-  const auto messages = findAllTeamsMessages(*window);
-  const bool isGroup = teams::isGroupConversation(context.isGroup, messages);
-
-  if (debug) {
-    chat::printDebugBlock("Native Teams", {"Chat: " + context.chatName,
-                                           std::string("Is Group/Channel: ") + chat::boolText(isGroup),
-                                           "Messages found: " + std::to_string(messages.size())});
-  }
-
-  chat::ReadableExtractionResult result;
-  result.content = chat::renderMessageLines(messages, formatTimestamp);
-  result.chatName = context.chatName.empty() ? "Unknown Chat" : context.chatName;
-  result.isGroup = isGroup;
-  accessibility::printJSON(result, accessibility::JsonForm::B);
+  const TeamsChatContext context = findTeamsChatContext(opened->window);
+  const auto messages = findAllTeamsMessages(opened->window);
+  printConversation(messages, context, formatTimestamp, debug, "Native Teams", {});
 }
 
 int run(const std::vector<std::string>& args) {
-  const chat::DesktopOptions options = chat::parseDesktopOptions(args);
-  if (options.help) {
-    printUsage();
-    return 0;
-  }
-  extractTeamsMessages(options.debug);
-  return 0;
+  return chat::runDesktopReader(args, printUsage, extractTeamsMessages);
 }
 
 }  // namespace teams::desktop

@@ -20,7 +20,6 @@ void printUsage();
 // ReadableExtractionResult or ErrorOutput.
 void extractTeamsMessages(bool debug = false);
 
-
 // The program: arguments with the program path first; the exit status (always
 // 0).
 int run(const std::vector<std::string>& args);

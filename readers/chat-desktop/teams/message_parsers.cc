@@ -4,41 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "readers/chat-desktop/teams/description_rules.h"
 #include "shared/text/dates.h"
 #include "shared/text/regex.h"
 #include "shared/text/text.h"
 
 namespace teams::desktop {
 namespace {
-
-// Texts of the Teams window's own controls; a description holding one is no
-// message.
-constexpr std::array<std::string_view, 15> kUiLabels = {
-    "More message options",
-    "Type a message",
-    "Actions for",
-    "Find in chat",
-    "Video call",
-    "Audio call",
-    "Start a group chat",
-    "Your profile",
-    "Chat actions",
-    "Sidepane Features",
-    "Attach",
-    "Emoji",
-    "Apps",
-    "Resize",
-    "Profile picture",
-};
-
-// Words that never belong to an author name at the end of a message.
-constexpr std::array<std::string_view, 60> kCommonWords = {
-    "the",  "a",     "an",   "is",   "are",  "was",    "were",  "it",     "you",    "me",     "hi",    "hello",
-    "hey",  "yes",   "no",   "ok",   "okay", "thanks", "thank", "please", "sorry",  "sure",   "great", "good",
-    "bad",  "nice",  "well", "just", "can",  "could",  "would", "will",   "should", "have",   "has",   "do",
-    "does", "did",   "done", "i",    "we",   "they",   "he",    "she",    "this",   "that",   "these", "those",
-    "here", "there", "what", "why",  "how",  "when",   "where", "who",    "which",  "import", "from",  "sent",
-};
 
 constexpr std::string_view kWaitingStatus = "Waiting for another message";
 constexpr std::string_view kSendSoonStatus = "We'll send this soon.";
@@ -68,39 +40,6 @@ const text::Regex* headingStamp(std::string_view month) {
   return text::Regex::get(R"((\d{1,2}) ()" + std::string(month) + R"() (\d{4}) (\d{1,2}:\d{2} (?:AM|PM)))");
 }
 
-bool isCommonWord(const std::string& lowered) {
-  for (auto word : kCommonWords)
-    if (lowered == word) return true;
-  return false;
-}
-
-bool isNameLike(const std::string& word) {
-  if (word.empty() || isCommonWord(text::lowercased(word))) return false;
-  return text::isLetter(text::toCodePoints(word).front());
-}
-
-struct AuthorSplit {
-  std::string sender;
-  std::string message;
-};
-
-// The last one or two name-like words become the sender.
-AuthorSplit splitAuthor(const std::string& messageText) {
-  auto words = text::split(messageText, " ");
-  if (words.size() < 2) return {"", messageText};
-  std::size_t start = words.size();
-  int names = 0;
-  for (std::size_t i = words.size(); i-- > 0;) {
-    if (!isNameLike(words[i])) break;
-    start = i;
-    if (++names == 2) break;
-  }
-  if (names == 0) return {"", messageText};
-  std::vector<std::string> senderWords(words.begin() + static_cast<std::ptrdiff_t>(start), words.end());
-  std::vector<std::string> messageWords(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(start));
-  return {text::join(senderWords, " "), text::join(messageWords, " ")};
-}
-
 std::optional<DateTime> dayMarkerTime(const std::string& textIn, std::string_view marker, std::string_view date) {
   auto pos = text::findLast(textIn, marker);
   if (!pos) return std::nullopt;
@@ -113,8 +52,7 @@ std::optional<DateTime> dayMarkerTime(const std::string& textIn, std::string_vie
 }  // namespace
 
 std::optional<TeamsMessage> parseTeamsMessageDescription(std::string_view description) {
-  for (auto label : kUiLabels)
-    if (text::contains(description, label)) return std::nullopt;
+  if (namesInterfaceControl(description)) return std::nullopt;
 
   std::string body(description);
   if (text::contains(body, kWaitingStatus) && text::contains(body, kSendSoonStatus))
@@ -134,16 +72,14 @@ std::optional<TeamsMessage> parseTeamsMessageDescription(std::string_view descri
     date = today ? "Today" : "Yesterday";
     messageText = body.substr(0, *pos);
   } else {
-    const text::Regex* stamp = descriptionStamp();
-    if (!stamp) return std::nullopt;
-    auto match = stamp->firstMatch(body);
-    if (!match) return std::nullopt;
-    date = *match->group(1) + " " + *match->group(2);
-    time = *match->group(4);
-    messageText = text::trimBlanks(std::string_view(body).substr(0, match->whole().begin));
+    auto stamped = splitAtStamp(body, descriptionStamp());
+    if (!stamped) return std::nullopt;
+    date = std::move(stamped->date);
+    time = std::move(stamped->time);
+    messageText = std::move(stamped->text);
   }
 
-  AuthorSplit split = splitAuthor(messageText);
+  const AuthorSplit split = splitAuthor(messageText);
   std::string message = text::trimBlanks(split.message);
   std::string sender = text::trimBlanks(split.sender);
   if (message.empty()) return std::nullopt;
@@ -152,14 +88,11 @@ std::optional<TeamsMessage> parseTeamsMessageDescription(std::string_view descri
 
 std::optional<TeamsMessage> parseTeamsHeadingTitle(std::string_view title, std::string_view currentDate,
                                                    std::string_view currentTime) {
-  auto pos = text::findLast(title, " by ");
-  if (!pos) return std::nullopt;
-  std::string message = text::trimBlanks(title.substr(0, *pos));
-  std::string sender = text::trimBlanks(title.substr(*pos + 4));
-  if (message.empty()) return std::nullopt;
-  if (text::contains(message, kExcludedAuthorPhrase) || text::contains(message, "Last message:")) return std::nullopt;
-  return TeamsMessage{sender.empty() ? "Unknown" : sender, message, std::string(currentTime),
-                      currentDate.empty() ? "Today" : std::string(currentDate)};
+  auto message = headingMessage(title, currentDate, currentTime);
+  if (message && (text::contains(message->message, kExcludedAuthorPhrase) ||
+                  text::contains(message->message, "Last message:")))
+    return std::nullopt;
+  return message;
 }
 
 std::optional<DateTime> parseDateTimeHeading(std::string_view textIn) {

@@ -10,24 +10,14 @@
 namespace teams::desktop {
 namespace {
 
+using platform::testing::attributesRead;
 using teams::TeamsMessage;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string app(const std::string& window) {
-  return R"({"applications": [{"pid": 1, "element": {"AXWindows": [)" + window + "]}}]}";
-}
-
-std::vector<std::string> readsOf(const std::vector<std::string>& journal, const std::string& id) {
-  std::vector<std::string> attributes;
-  const std::string probe = R"("element":")" + id + R"(",)";
-  for (const auto& line : journal)
-    if (line.find(R"("op":"read")") != std::string::npos && line.find(probe) != std::string::npos)
-      attributes.push_back(line.substr(line.find(R"("attribute":")") + 13, std::string::npos));
-  for (auto& a : attributes) a.resize(a.size() - 2);  // the closing quote and brace
-  return attributes;
-}
+// A world whose one application has `window` as its only window.
+std::string app(const std::string& window) { return platform::testing::Desktop{.applications = {{.windows = {window}}}}.json(); }
 
 // Date headings and dated messages set the running date and time for everything
 // after them; a heading message takes the date of the first child whose
@@ -63,8 +53,8 @@ TEST(TeamsMessageWalk, RunningDateAndHeadingChildren) {
                                     TeamsMessage{"Gus", "Standup", "8:05 AM", "15 January"}));
   // The dated heading's own description and the children after the dated one
   // are never read.
-  EXPECT_THAT(readsOf(lines, "tm-budget"), ElementsAre("AXRole", "AXTitle", "AXChildren"));
-  EXPECT_THAT(readsOf(lines, "tm-after-date"), ::testing::IsEmpty());
+  EXPECT_THAT(attributesRead(lines, "tm-budget"), ElementsAre("AXRole", "AXTitle", "AXChildren"));
+  EXPECT_THAT(attributesRead(lines, "tm-after-date"), ::testing::IsEmpty());
 }
 
 // Only children whose description holds " at ", " December " or " January " are
@@ -130,8 +120,8 @@ TEST(TeamsMessageWalk, OneReadPerAttributeAndTitlesOfHeadingsOnly) {
   platform::testing::JournalCapture journal;
   EXPECT_THAT(findAllTeamsMessages(world.element("tm-w")), ElementsAre(TeamsMessage{"Bob", "Hi", "9:00 AM", "Today"}));
   auto lines = journal.lines();
-  EXPECT_THAT(readsOf(lines, "tm-plain"), ElementsAre("AXRole", "AXDescription", "AXChildren"));
-  EXPECT_THAT(readsOf(lines, "tm-failing"), ElementsAre("AXRole", "AXDescription", "AXChildren"));
+  EXPECT_THAT(attributesRead(lines, "tm-plain"), ElementsAre("AXRole", "AXDescription", "AXChildren"));
+  EXPECT_THAT(attributesRead(lines, "tm-failing"), ElementsAre("AXRole", "AXDescription", "AXChildren"));
 }
 
 TEST(TeamsMessageWalk, ElementsAtDepthOneHundredAreNeverRead) {

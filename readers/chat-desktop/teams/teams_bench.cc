@@ -1,6 +1,6 @@
-// teams-desktop-reader on a long conversation: the message walk and the
-// rendering of the lines. Reports run time and, from the journal, attribute
-// reads per element; both grow linearly.
+// teams-desktop-reader on a long conversation, run as its main runs it (output
+// quieted). Reports run time and, from the journal, attribute reads per
+// element; both grow linearly.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -8,12 +8,8 @@
 #include <string>
 
 #include "bench/reader_bench.h"
-#include "platform/accessibility.h"
-#include "platform/desktop.h"
 #include "platform/testing.h"
-#include "readers/chat-common/readable_line.h"
-#include "readers/chat-desktop/teams/desktop_walk.h"
-#include "readers/chat-desktop/teams/time_format.h"
+#include "readers/chat-desktop/teams/driver.h"
 
 namespace {
 
@@ -53,27 +49,10 @@ std::string generateWorld(int count) {
   return out;
 }
 
-std::size_t readAndRender(platform::ElementRef window) {
-  auto messages = teams::desktop::findAllTeamsMessages(window);
-  std::size_t bytes = 0;
-  for (const auto& m : messages)
-    bytes += chat::renderReadableLine(m.sender, teams::desktop::formatTimestamp(m.date, m.time), m.message).size();
-  benchmark::DoNotOptimize(bytes);
-  return messages.size();
-}
-
 void BM_TeamsConversation(benchmark::State& state) {
-  platform::testing::ScopedWorld world(generateWorld(static_cast<int>(state.range(0))));
-  auto application = platform::ax::createApplication(1);
-  std::optional<platform::Value> windows;
-  platform::ax::copyAttributeValue(application, "AXWindows", windows);
-  const platform::ElementRef root = *windows->array()->front().element();
-
-  std::size_t found = 0;
-  const std::size_t reads = bench::countAttributeReads([&] { found = readAndRender(root); });
-  for (auto _ : state) benchmark::DoNotOptimize(readAndRender(root));
-
-  bench::reportReadCost(state, world.world(), reads, static_cast<std::int64_t>(found));
+  const int count = static_cast<int>(state.range(0));
+  platform::testing::ScopedWorld world(generateWorld(count));
+  bench::benchmarkProgram(state, teams::desktop::run, {"teams-desktop-reader"}, count);
 }
 BENCHMARK(BM_TeamsConversation)
     ->Arg(1'000)

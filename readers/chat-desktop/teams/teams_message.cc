@@ -1,6 +1,6 @@
 #include "readers/chat-desktop/teams/teams_message.h"
 
-#include "readers/chat-common/console.h"
+#include "readers/chat-common/chat_result.h"
 
 #include <functional>
 #include <string_view>

@@ -5,23 +5,14 @@
 #include <string>
 
 #include "platform/testing.h"
+#include "readers/chat-common/display_time_testing.h"
 
 namespace teams::desktop {
 namespace {
 
-std::string clock(const char* now, const char* zone) {
-  return std::string(R"({"now": ")") + now + R"(", "timeZone": ")" + zone + R"("})";
-}
-
 TEST(TeamsTimeFormat, Table) {
   // Wednesday 15 January 2025 in the user's zone.
-  platform::testing::ScopedWorld world(clock("2025-01-15T10:30:00.000Z", "Asia/Kolkata"));
-  struct Case {
-    const char* date;
-    const char* time;
-    const char* expected;
-  };
-  const Case cases[] = {
+  chat::testing::expectDisplayTimes(formatTimestamp, platform::testing::worldAt("2025-01-15T10:30:00.000Z", "Asia/Kolkata"), {
       {"Today", "3:45 PM", "Jan 15, 3:45 PM IST"},
       {"Yesterday", "9:05 AM", "Jan 14, 9:05 AM IST"},
       {"TODAY", "", "Jan 15 IST"},
@@ -40,8 +31,7 @@ TEST(TeamsTimeFormat, Table) {
       {"Today", "15:30", "Jan 15, 15:30 IST"},
       {"Today", " 3:45 PM.", "Jan 15,  3:45 PM. IST"},
       {"", "", "Unknown time"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(formatTimestamp(c.date, c.time), c.expected) << c.date << " / " << c.time;
+  });
 }
 
 TEST(TeamsTimeFormat, RelativeDatesFollowTheUsersCalendarDay) {
@@ -61,7 +51,7 @@ TEST(TeamsTimeFormat, RelativeDatesFollowTheUsersCalendarDay) {
       {"2025-02-28T20:00:00.000Z", "Asia/Kolkata", "Mar 1 IST", "Feb 28 IST"},
   };
   for (const Case& c : cases) {
-    platform::testing::ScopedWorld world(clock(c.now, c.zone));
+    platform::testing::ScopedWorld world(platform::testing::worldAt(c.now, c.zone));
     EXPECT_EQ(formatTimestamp("Today", ""), c.today) << c.now << " " << c.zone;
     EXPECT_EQ(formatTimestamp("Yesterday", ""), c.yesterday) << c.now << " " << c.zone;
   }

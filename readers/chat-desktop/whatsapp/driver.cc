@@ -1,18 +1,13 @@
 #include "readers/chat-desktop/whatsapp/driver.h"
 
-#include "platform/accessibility.h"
-#include "readers/chat-common/app_window.h"
-#include "readers/chat-common/console.h"
 #include "readers/chat-common/readable_line.h"
 #include "readers/chat-desktop/whatsapp/time_format.h"
 #include "readers/chat-desktop/whatsapp/walkers.h"
+#include "readers/common/console.h"
 #include "shared/accessibility/output.h"
 #include "shared/text/text.h"
 
 namespace whatsapp::desktop {
-
-std::vector<std::string> args;
-std::optional<std::string> command;
 
 namespace {
 
@@ -33,23 +28,12 @@ constexpr const char* kUsage =
     "\n"
     "Note: Make sure WhatsApp is open with a chat visible.";
 
-void printLine(const std::string& line) { chat::printText(line + "\n"); }
+void printLine(const std::string& line) { readers::printText(line + "\n"); }
 
-enum class WindowFailure { notTrusted, notRunning, noWindow };
-
-struct WindowLookup {
-  std::optional<accessibility::AXUIElementRef> window;
-  WindowFailure failure = WindowFailure::noWindow;
-};
-
-// Trust (letting the system prompt), the application, then its focused or first window.
-WindowLookup findWindow() {
-  if (!platform::ax::isProcessTrusted(true)) return {std::nullopt, WindowFailure::notTrusted};
-  auto app = findWhatsApp();
-  if (!app) return {std::nullopt, WindowFailure::notRunning};
-  auto window = chat::focusedOrFirstWindow(platform::ax::createApplication(app->pid));
-  if (!window) return {std::nullopt, WindowFailure::noWindow};
-  return {window, WindowFailure::noWindow};
+// Trust (letting the system prompt), the application by its own rule, then its focused or first
+// window; the application's interface is left as it is.
+target::Plan whatsAppPlan(target::Reports reports) {
+  return {.application = target::FindApplication(findWhatsApp), .enhancedInterface = false, .reports = std::move(reports)};
 }
 
 }  // namespace
@@ -62,9 +46,8 @@ Mode modeFor(const std::optional<std::string>& firstArgument) {
   return Mode::messages;  // "--json", "-j" and anything else
 }
 
-int run(int argc, const char* const* argv) {
-  args.assign(argv, argv + argc);
-  command.reset();
+int run(const std::vector<std::string>& args) {
+  std::optional<std::string> command;
   if (args.size() > 1) command = text::lowercased(args[1]);
   switch (modeFor(command)) {
     case Mode::messages:
@@ -113,43 +96,29 @@ ChatListResult readChatList(accessibility::AXUIElementRef window) {
 }
 
 void extractMessages() {
-  const WindowLookup lookup = findWindow();
-  if (!lookup.window) {
-    switch (lookup.failure) {
-      case WindowFailure::notTrusted:
-        printLine("Error: Enable Accessibility permissions in System Settings → Privacy & Security → Accessibility");
-        break;
-      case WindowFailure::notRunning:
-        printLine("Error: WhatsApp is not running.");
-        break;
-      case WindowFailure::noWindow:
-        printLine("Error: No WhatsApp window found.");
-        break;
-    }
+  // The message mode reports a failure as one plain line, not as a record.
+  const target::Opened opened = target::openTarget(whatsAppPlan({
+      .notTrusted = {"PermissionDenied",
+                     "Enable Accessibility permissions in System Settings \u2192 Privacy & Security \u2192 Accessibility"},
+      .notRunning = {"AppNotFound", "WhatsApp is not running."},
+      .noWindow = {"NoWindow", "No WhatsApp window found."},
+  }));
+  if (!opened.target) {
+    printLine("Error: " + opened.report.message);
     return;
   }
-  accessibility::printJSON(readConversation(*lookup.window), accessibility::JsonForm::B);
+  accessibility::printJSON(readConversation(opened.target->window), json::Slash::escaped);
 }
 
 void listChats() {
-  const WindowLookup lookup = findWindow();
-  if (!lookup.window) {
-    accessibility::ErrorOutput error;
-    switch (lookup.failure) {
-      case WindowFailure::notTrusted:
-        error = {"PermissionDenied", "Enable Accessibility permissions."};
-        break;
-      case WindowFailure::notRunning:
-        error = {"AppNotFound", "WhatsApp is not running."};
-        break;
-      case WindowFailure::noWindow:
-        error = {"NoWindow", "No WhatsApp window found."};
-        break;
-    }
-    accessibility::printJSON(error, accessibility::JsonForm::B);
-    return;
-  }
-  accessibility::printJSON(readChatList(*lookup.window), accessibility::JsonForm::B);
+  const auto opened = readers::openOrPrintError(whatsAppPlan({
+                                                    .notTrusted = {"PermissionDenied", "Enable Accessibility permissions."},
+                                                    .notRunning = {"AppNotFound", "WhatsApp is not running."},
+                                                    .noWindow = {"NoWindow", "No WhatsApp window found."},
+                                                }),
+                                                json::Slash::escaped);
+  if (!opened) return;
+  accessibility::printJSON(readChatList(opened->window), json::Slash::escaped);
 }
 
 }  // namespace whatsapp::desktop

@@ -12,13 +12,9 @@
 
 namespace whatsapp::desktop {
 
-// Set by run() before a mode runs: the process arguments (program path first) and the first
-// argument after it, lower-cased.
-extern std::vector<std::string> args;
-extern std::optional<std::string> command;
-
-// The entry point: dispatches on the first argument only; always returns 0.
-int run(int argc, const char* const* argv);
+// The program: dispatches on the first argument after the program path, lower-cased, and on
+// nothing else; always returns 0.
+int run(const std::vector<std::string>& args);
 
 enum class Mode { messages, chats, help };
 // What a lower-cased first argument asks for (none: messages).

@@ -30,14 +30,11 @@ TEST(WhatsAppCommandLineTest, FirstArgumentLowerCasedChoosesTheMode) {
   }
 }
 
-TEST(WhatsAppCommandLineTest, RunKeepsArgumentsAndOnlyTheFirstCounts) {
+TEST(WhatsAppCommandLineTest, OnlyTheFirstArgumentCounts) {
   ScopedWorld world(R"({"applications": []})");
-  const char* argv[] = {"whatsapp-desktop-reader", "HeLP", "--chats"};
   ::testing::internal::CaptureStdout();
-  EXPECT_EQ(run(3, argv), 0);
+  EXPECT_EQ(run({"whatsapp-desktop-reader", "HeLP", "--chats"}), 0);
   const std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_THAT(args, ElementsAre("whatsapp-desktop-reader", "HeLP", "--chats"));
-  EXPECT_EQ(command, "help");
   EXPECT_THAT(out, ::testing::StartsWith("WhatsApp Message Reader\n"));
   EXPECT_THAT(out, ::testing::EndsWith("Note: Make sure WhatsApp is open with a chat visible.\n"));
 }
@@ -49,9 +46,8 @@ TEST(WhatsAppCommandLineTest, WindowLookupCallsAndNoWrites) {
       {"$id": "app", "AXFocusedWindow": {"$id": "win", "AXChildren": []}}}]})");
   for (const char* mode : {"--json", "--chats"}) {
     platform::testing::JournalCapture journal;
-    const char* argv[] = {"whatsapp-desktop-reader", mode};
     ::testing::internal::CaptureStdout();
-    run(2, argv);
+    run({"whatsapp-desktop-reader", mode});
     ::testing::internal::GetCapturedStdout();
     const auto lines = journal.lines();
     ASSERT_GE(lines.size(), 4u) << mode;

@@ -1,0 +1,16 @@
+// Standard output of the programs. Every result goes through here, so that a result that could
+// not be written is known when the run ends (see run_main.h).
+#pragma once
+
+#include <string_view>
+
+namespace program {
+
+// Writes the bytes to standard output and flushes them at once, so that plain lines keep their
+// place before a document. A failure is remembered, not reported here.
+void writeStdout(std::string_view bytes);
+
+// The error number of the first write to standard output that failed; 0 when none did.
+int stdoutWriteError();
+
+}  // namespace program

@@ -1,0 +1,57 @@
+#include "shared/program/run_main.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/utf8.h"
+#include "shared/program/output.h"
+
+namespace program {
+
+namespace {
+
+constexpr int kResultLost = 74;
+
+// A closed standard descriptor would be taken by the next file the process opens (the world
+// file, the journal), and output would land in it. Each is held by /dev/null instead, standard
+// output read-only so that writing a result still fails as on the closed descriptor. Lowest
+// first: open() takes the lowest free number.
+void holdClosedStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int held = open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
+    if (held != fd && held >= 0) close(held);
+  }
+}
+
+std::string programName(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+int runMain(int argc, char** argv, Run run) {
+  holdClosedStandardDescriptors();
+  std::vector<std::string> args;
+  args.reserve(static_cast<std::size_t>(argc));
+  for (int i = 0; i < argc; ++i) args.push_back(platform::mendUtf8(argv[i]));
+
+  const int status = run(args);
+
+  int error = stdoutWriteError();
+  errno = 0;
+  if (std::fflush(stdout) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+  if (error == 0 && std::ferror(stdout)) error = EIO;
+  if (error == 0) return status;
+  const std::string name = args.empty() ? "program" : programName(args[0]);
+  std::fprintf(stderr, "%s: the result could not be written to standard output: %s\n", name.c_str(),
+               std::strerror(error));
+  return kResultLost;
+}
+
+}  // namespace program

@@ -1,0 +1,24 @@
+// The one shape of every program's main:
+//
+//   int main(int argc, char** argv) { return program::runMain(argc, argv, slack::desktop::run); }
+//
+// with `int run(const std::vector<std::string>& args)` in the program's driver (the program path
+// first, as in argv).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace program {
+
+using Run = int (*)(const std::vector<std::string>& args);
+
+// Runs the program and returns its exit status. The arguments reach `run` as UTF-8, each
+// ill-formed sequence replaced by U+FFFD as the platform's argument list does, so that nothing
+// the program echoes can make its output invalid. When the program's output could not be
+// written (standard output closed, a full disk), the result is lost: one line on standard error
+// and status 74 instead of the program's. A pipe closed by the reader still ends the program
+// through SIGPIPE.
+int runMain(int argc, char** argv, Run run);
+
+}  // namespace program
