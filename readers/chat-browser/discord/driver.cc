@@ -1,12 +1,19 @@
 #include "readers/chat-browser/discord/driver.h"
 
+#include <array>
+
 #include "readers/chat-browser/common/browser_reader.h"
 #include "readers/chat-browser/discord/time_format.h"
 #include "readers/chat-browser/discord/title_context.h"
 #include "readers/common/console.h"
+#include "shared/accessibility/read_snapshot.h"
 #include "shared/browsers/browser_table.h"
 
 namespace discord::browser {
+
+// What the walks read from the elements they visit: the first read of one of them on an
+// element fetches them all in one round trip.
+constexpr std::array<std::string_view, 4> kWalkedAttributes = {"AXRoleDescription", "AXTitle", "AXValue", "AXChildren"};
 
 void printUsage() {
   const std::string keys = browsers::sortedBrowserKeys();
@@ -44,6 +51,7 @@ void extractDiscordMessages(std::string_view browserKey, bool debug) {
 }
 
 int run(const std::vector<std::string>& args) {
+  accessibility::ReadSnapshot snapshot(kWalkedAttributes);
   return chat::runBrowserReader(args, chat::parseKeyWithDebugAnywhere, printUsage, extractDiscordMessages);
 }
 

@@ -12,10 +12,16 @@
 #include "readers/chat-desktop/slack/time_format.h"
 #include "readers/common/console.h"
 #include "shared/accessibility/output.h"
+#include "shared/accessibility/read_snapshot.h"
 #include "shared/accessibility/window_url.h"
 #include "shared/browsers/browser_table.h"
 
 namespace slack::browser {
+
+// What the walks read from the elements they visit: the first read of one of them on an
+// element fetches them all in one round trip.
+constexpr std::array<std::string_view, 6> kWalkedAttributes = {"AXRole", "AXRoleDescription", "AXTitle", "AXDescription", "AXValue", "AXChildren"};
+
 namespace {
 
 using namespace std::string_view_literals;
@@ -102,6 +108,7 @@ void extractSlackMessages(std::string_view browserKey, bool debug) {
 }
 
 int run(const std::vector<std::string>& args) {
+  accessibility::ReadSnapshot snapshot(kWalkedAttributes);
   return chat::runBrowserReader(args, chat::parseKeyWithAdjacentDebug, printUsage, extractSlackMessages);
 }
 

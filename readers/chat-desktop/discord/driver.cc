@@ -1,11 +1,18 @@
 #include "readers/chat-desktop/discord/driver.h"
 
+#include <array>
+
 #include "readers/chat-common/desktop_options.h"
 #include "readers/chat-desktop/discord/time_format.h"
 #include "readers/chat-desktop/discord/title_context.h"
 #include "readers/common/console.h"
+#include "shared/accessibility/read_snapshot.h"
 
 namespace discord::desktop {
+
+// What the walks read from the elements they visit: the first read of one of them on an
+// element fetches them all in one round trip.
+constexpr std::array<std::string_view, 4> kWalkedAttributes = {"AXRoleDescription", "AXTitle", "AXValue", "AXChildren"};
 
 void printUsage() {
   readers::printText(
@@ -41,6 +48,7 @@ void extractDiscordMessages(bool debug) {
 }
 
 int run(const std::vector<std::string>& args) {
+  accessibility::ReadSnapshot snapshot(kWalkedAttributes);
   return chat::runDesktopReader(args, printUsage, extractDiscordMessages);
 }
 

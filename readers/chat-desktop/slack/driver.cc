@@ -1,5 +1,6 @@
 #include "readers/chat-desktop/slack/driver.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,13 @@
 #include "readers/chat-desktop/slack/time_format.h"
 #include "readers/common/console.h"
 #include "shared/accessibility/output.h"
+#include "shared/accessibility/read_snapshot.h"
 
 namespace slack::desktop {
+
+// What the walks read from the elements they visit: the first read of one of them on an
+// element fetches them all in one round trip.
+constexpr std::array<std::string_view, 6> kWalkedAttributes = {"AXRole", "AXRoleDescription", "AXTitle", "AXDescription", "AXValue", "AXChildren"};
 
 void printUsage() {
   readers::printText(
@@ -64,6 +70,7 @@ void extractNativeSlackContent(bool debug) {
 }
 
 int run(const std::vector<std::string>& args) {
+  accessibility::ReadSnapshot snapshot(kWalkedAttributes);
   return chat::runDesktopReader(args, printUsage, extractNativeSlackContent);
 }
 

@@ -1,12 +1,20 @@
 #include "readers/chat-desktop/teams/driver.h"
 
+#include <array>
+
 #include "readers/chat-common/desktop_options.h"
 #include "readers/chat-desktop/teams/chat_context.h"
 #include "readers/chat-desktop/teams/desktop_walk.h"
 #include "readers/chat-desktop/teams/time_format.h"
 #include "readers/common/console.h"
+#include "shared/accessibility/read_snapshot.h"
 
 namespace teams::desktop {
+
+// What the walks read from the elements they visit: the first read of one of them on an
+// element fetches them all in one round trip.
+constexpr std::array<std::string_view, 4> kWalkedAttributes = {"AXRole", "AXDescription", "AXTitle", "AXChildren"};
+
 namespace {
 
 constexpr std::string_view kUsage =
@@ -45,6 +53,7 @@ void extractTeamsMessages(bool debug) {
 }
 
 int run(const std::vector<std::string>& args) {
+  accessibility::ReadSnapshot snapshot(kWalkedAttributes);
   return chat::runDesktopReader(args, printUsage, extractTeamsMessages);
 }
 

@@ -1,13 +1,20 @@
 #include "readers/chat-desktop/whatsapp/driver.h"
 
+#include <array>
+
 #include "readers/chat-common/readable_line.h"
 #include "readers/chat-desktop/whatsapp/time_format.h"
 #include "readers/chat-desktop/whatsapp/walkers.h"
 #include "readers/common/console.h"
 #include "shared/accessibility/output.h"
+#include "shared/accessibility/read_snapshot.h"
 #include "shared/text/text.h"
 
 namespace whatsapp::desktop {
+
+// What the walks read from the elements they visit: the first read of one of them on an
+// element fetches them all in one round trip.
+constexpr std::array<std::string_view, 5> kWalkedAttributes = {"AXRole", "AXDescription", "AXValue", "AXIdentifier", "AXChildren"};
 
 namespace {
 
@@ -47,6 +54,7 @@ Mode modeFor(const std::optional<std::string>& firstArgument) {
 }
 
 int run(const std::vector<std::string>& args) {
+  accessibility::ReadSnapshot snapshot(kWalkedAttributes);
   std::optional<std::string> command;
   if (args.size() > 1) command = text::lowercased(args[1]);
   switch (modeFor(command)) {
