@@ -1,5 +1,6 @@
 #include "shared/accessibility/window_url.h"
 
+#include "shared/accessibility/visited.h"
 #include "shared/text/text.h"
 
 namespace accessibility {
@@ -14,16 +15,8 @@ bool mentionsAddress(const std::string& lowered) {
   return false;
 }
 
-}  // namespace
-
-std::string getWindowURL(AXUIElementRef window, HostHints hostHints) {
-  if (auto url = getURL(window)) return *url;
-  if (auto url = findURL(window, 0, hostHints)) return *url;
-  return "Unknown";
-}
-
-std::optional<std::string> findURL(AXUIElementRef element, int depth, HostHints hostHints) {
-  if (depth >= kAddressSearchDepthLimit) return std::nullopt;
+std::optional<std::string> searchAddress(AXUIElementRef element, int depth, HostHints hostHints, Visited& visited) {
+  if (depth >= kAddressSearchDepthLimit || !visited.firstVisit(element)) return std::nullopt;
 
   auto role = getRole(element);
   std::string roleDescription = text::lowercased(getRoleDescription(element).value_or(""));
@@ -48,9 +41,22 @@ std::optional<std::string> findURL(AXUIElementRef element, int depth, HostHints 
 
   if (auto children = getChildren(element)) {
     for (AXUIElementRef child : *children)
-      if (auto url = findURL(child, depth + 1, hostHints)) return url;
+      if (auto url = searchAddress(child, depth + 1, hostHints, visited)) return url;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::string getWindowURL(AXUIElementRef window, HostHints hostHints) {
+  if (auto url = getURL(window)) return *url;
+  if (auto url = findURL(window, 0, hostHints)) return *url;
+  return "Unknown";
+}
+
+std::optional<std::string> findURL(AXUIElementRef element, int depth, HostHints hostHints) {
+  Visited visited;
+  return searchAddress(element, depth, hostHints, visited);
 }
 
 }  // namespace accessibility

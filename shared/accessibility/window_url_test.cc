@@ -86,5 +86,18 @@ TEST(WindowUrlTest, NothingAtDepthFifteenIsRead) {
   EXPECT_EQ(lines.size(), 1u + 15 * 4);
 }
 
+TEST(WindowUrlTest, AnElementListedTwiceOrInACycleIsSearchedOnce) {
+  // A group that lists itself twice among its children: without the visited set the search
+  // would branch twice per level down to the depth limit, 2^15 visits.
+  ScopedWorld world(R"({"applications": [{"pid": 1, "element": {"AXWindows": [{"$id": "win", "AXChildren": [
+      {"$id": "loop", "AXRole": "AXGroup", "AXChildren": [{"$ref": "loop"}, {"$ref": "loop"}, {"$ref": "win"}]},
+      {"AXRole": "AXTextField", "AXValue": "https://after.test"}]}]}}]})");
+  JournalCapture journal;
+  EXPECT_EQ(getWindowURL(world.element("win"), kHints), "https://after.test");
+  // win: URL, then role, role description, title, children; loop: the same four; the field
+  // after it: role, role description, title and the value that ends the search.
+  EXPECT_EQ(journal.lines().size(), 1u + 4 + 4 + 4);
+}
+
 }  // namespace
 }  // namespace accessibility

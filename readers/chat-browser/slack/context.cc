@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "readers/chat-browser/slack/slack_message.h"
+#include "shared/accessibility/visited.h"
 #include "shared/text/text.h"
 
 namespace slack::browser {
@@ -43,14 +44,15 @@ void applyTitleRule(const std::string& title, SlackContext& context) {
 
 }  // namespace
 
-SlackContext findSlackContext(accessibility::AXUIElementRef element, const SlackWalkRules& rules, int depth) {
+static SlackContext findSlackContext(accessibility::AXUIElementRef element, const SlackWalkRules& rules, int depth,
+                                     accessibility::Visited& visited) {
   SlackContext context;
-  if (depth >= rules.maxDepth) return context;
+  if (depth >= rules.maxDepth || !visited.firstVisit(element)) return context;
   if (auto description = accessibility::getDescription(element)) applyDescriptionRule(*description, context);
   if (auto title = accessibility::getTitle(element)) applyTitleRule(*title, context);
   if (auto children = accessibility::getChildren(element)) {
     for (accessibility::AXUIElementRef child : *children) {
-      SlackContext below = findSlackContext(child, rules, depth + 1);
+      SlackContext below = findSlackContext(child, rules, depth + 1, visited);
       if (context.channelName.empty() && !below.channelName.empty()) context.channelName = std::move(below.channelName);
       if (context.workspaceName.empty() && !below.workspaceName.empty())
         context.workspaceName = std::move(below.workspaceName);
@@ -58,6 +60,11 @@ SlackContext findSlackContext(accessibility::AXUIElementRef element, const Slack
     }
   }
   return context;
+}
+
+SlackContext findSlackContext(accessibility::AXUIElementRef element, const SlackWalkRules& rules, int depth) {
+  accessibility::Visited visited;
+  return findSlackContext(element, rules, depth, visited);
 }
 
 }  // namespace slack::browser

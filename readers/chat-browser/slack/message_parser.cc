@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "readers/chat-desktop/slack/action_labels.h"
+#include "shared/accessibility/visited.h"
 #include "shared/text/regex.h"
 #include "shared/text/text.h"
 
@@ -92,9 +93,10 @@ bool isDroppedText(std::string_view trimmed, std::string_view sender, std::strin
 
 }  // namespace
 
-std::vector<std::string> collectAllText(AXUIElementRef element, const SlackWalkRules& rules, int depth) {
+static std::vector<std::string> collectAllText(AXUIElementRef element, const SlackWalkRules& rules, int depth,
+                                               accessibility::Visited& visited) {
   std::vector<std::string> texts;
-  if (depth >= rules.maxDepth) return texts;
+  if (depth >= rules.maxDepth || !visited.firstVisit(element)) return texts;
   const auto role = accessibility::getRole(element);
   if (role == "AXLink") {
     const std::string joined = accessibility::getDescription(element).value_or("") + " " +
@@ -107,15 +109,21 @@ std::vector<std::string> collectAllText(AXUIElementRef element, const SlackWalkR
   }
   if (auto children = accessibility::getChildren(element)) {
     for (AXUIElementRef child : *children) {
-      auto below = collectAllText(child, rules, depth + 1);
+      auto below = collectAllText(child, rules, depth + 1, visited);
       texts.insert(texts.end(), std::make_move_iterator(below.begin()), std::make_move_iterator(below.end()));
     }
   }
   return texts;
 }
 
-std::optional<std::string> findTimestamp(AXUIElementRef element, const SlackWalkRules& rules, int depth) {
-  if (depth >= rules.maxDepth) return std::nullopt;
+std::vector<std::string> collectAllText(AXUIElementRef element, const SlackWalkRules& rules, int depth) {
+  accessibility::Visited visited;
+  return collectAllText(element, rules, depth, visited);
+}
+
+static std::optional<std::string> findTimestamp(AXUIElementRef element, const SlackWalkRules& rules, int depth,
+                                                accessibility::Visited& visited) {
+  if (depth >= rules.maxDepth || !visited.firstVisit(element)) return std::nullopt;
   if (auto description = accessibility::getDescription(element);
       description && text::contains(*description, "at ") && hasAmOrPm(*description))
     return description;
@@ -123,12 +131,18 @@ std::optional<std::string> findTimestamp(AXUIElementRef element, const SlackWalk
     return value;
   if (auto children = accessibility::getChildren(element))
     for (AXUIElementRef child : *children)
-      if (auto found = findTimestamp(child, rules, depth + 1)) return found;
+      if (auto found = findTimestamp(child, rules, depth + 1, visited)) return found;
   return std::nullopt;
 }
 
-std::optional<std::string> findSender(AXUIElementRef element, const SlackWalkRules& rules, int depth) {
-  if (depth >= rules.maxDepth) return std::nullopt;
+std::optional<std::string> findTimestamp(AXUIElementRef element, const SlackWalkRules& rules, int depth) {
+  accessibility::Visited visited;
+  return findTimestamp(element, rules, depth, visited);
+}
+
+static std::optional<std::string> findSender(AXUIElementRef element, const SlackWalkRules& rules, int depth,
+                                             accessibility::Visited& visited) {
+  if (depth >= rules.maxDepth || !visited.firstVisit(element)) return std::nullopt;
   if (accessibility::getRole(element) == "AXButton") {
     // Labels count as whole words written as the page writes them, so names such as "Pinky" or
     // "Sharon" stay senders.
@@ -139,12 +153,17 @@ std::optional<std::string> findSender(AXUIElementRef element, const SlackWalkRul
   }
   if (auto children = accessibility::getChildren(element))
     for (AXUIElementRef child : *children)
-      if (auto found = findSender(child, rules, depth + 1)) return found;
+      if (auto found = findSender(child, rules, depth + 1, visited)) return found;
   return std::nullopt;
 }
 
-std::optional<std::int64_t> findReplyCount(AXUIElementRef element, int depth) {
-  if (depth >= 20) return std::nullopt;
+std::optional<std::string> findSender(AXUIElementRef element, const SlackWalkRules& rules, int depth) {
+  accessibility::Visited visited;
+  return findSender(element, rules, depth, visited);
+}
+
+static std::optional<std::int64_t> findReplyCount(AXUIElementRef element, int depth, accessibility::Visited& visited) {
+  if (depth >= 20 || !visited.firstVisit(element)) return std::nullopt;
   const auto role = accessibility::getRole(element);
   std::optional<std::string> counted;
   if (role == "AXButton" || role == "AXLink")
@@ -156,8 +175,13 @@ std::optional<std::int64_t> findReplyCount(AXUIElementRef element, int depth) {
     if (auto count = replyCountIn(*counted)) return *count;
   if (auto children = accessibility::getChildren(element))
     for (AXUIElementRef child : *children)
-      if (auto found = findReplyCount(child, depth + 1)) return found;
+      if (auto found = findReplyCount(child, depth + 1, visited)) return found;
   return std::nullopt;
+}
+
+std::optional<std::int64_t> findReplyCount(AXUIElementRef element, int depth) {
+  accessibility::Visited visited;
+  return findReplyCount(element, depth, visited);
 }
 
 SlackMessage parseSlackMessage(AXUIElementRef element, const SlackWalkRules& rules, bool isThreadReply) {

@@ -1,5 +1,6 @@
 #include "readers/chat-desktop/teams/message_walk.h"
 
+#include "shared/accessibility/visited.h"
 #include "shared/text/text.h"
 
 namespace teams {
@@ -13,6 +14,7 @@ struct Walk {
   // order, which is the same as dropping it once over the whole walk; one list
   // for the walk keeps it linear.
   UniqueTeamsMessages found;
+  accessibility::Visited visited;
 
   void setRunning(const DateTime& pair) {
     currentDate = pair.date;
@@ -39,7 +41,7 @@ struct Walk {
   }
 
   void visit(accessibility::AXUIElementRef element, int depth) {
-    if (depth >= rules.maxDepth) return;
+    if (depth >= rules.maxDepth || !visited.firstVisit(element)) return;
     bool listed = false;  // whether this element itself gave a message
 
     if (accessibility::getRole(element) == "AXHeading") {
@@ -82,7 +84,7 @@ struct Walk {
 
 std::vector<TeamsMessage> findTeamsMessages(accessibility::AXUIElementRef element, int depth, std::string& currentDate,
                                             std::string& currentTime, const TeamsWalkRules& rules) {
-  Walk walk{rules, currentDate, currentTime, {}};
+  Walk walk{rules, currentDate, currentTime, {}, {}};
   walk.visit(element, depth);
   return walk.found.take();
 }
