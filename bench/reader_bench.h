@@ -4,41 +4,109 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/desktop.h"
 #include "platform/testing.h"
+#include "shared/accessibility/read_snapshot.h"
 #include "shared/program/run_main.h"
 
 namespace bench {
 
-// Attribute reads made by one call of `run`.
+// What one call of `run` cost in round trips to the platform, from the journal, and what its
+// walks asked for, from the read snapshot's sums.
+struct ReadCost {
+  std::size_t singleReads = 0;   // "read" operations
+  std::size_t batchedReads = 0;  // "readMultiple" operations
+  std::size_t exactRepeats = 0;  // an (element, attribute) pair that reached the platform again
+  std::size_t visitedElements = 0;
+  accessibility::ReadSnapshot::Stats asked;
+
+  std::size_t roundTrips() const { return singleReads + batchedReads; }
+};
+
 template <typename Run>
-std::size_t countAttributeReads(Run&& run) {
+ReadCost measureReadCost(Run&& run) {
+  ReadCost cost;
+  const accessibility::ReadSnapshot::Stats before = accessibility::ReadSnapshot::totals();
   platform::testing::JournalCapture journal;
   std::forward<Run>(run)();
-  std::size_t reads = 0;
-  for (const std::string& line : journal.lines())
-    if (line.find(R"("op":"read")") != std::string::npos) ++reads;
-  return reads;
+  const std::vector<std::string> lines = journal.lines();
+  cost.asked = accessibility::ReadSnapshot::totals();
+  cost.asked.asks -= before.asks;
+  cost.asked.repeatAsks -= before.repeatAsks;
+  cost.asked.roundTrips -= before.roundTrips;
+  cost.asked.batchedValues -= before.batchedValues;
+  cost.asked.batchedValuesUsed -= before.batchedValuesUsed;
+
+  // The journal's lines are compact objects with the element and then the attribute or the
+  // attribute list; that is all that is needed of them here.
+  auto field = [](const std::string& line, const std::string& key) {
+    const std::size_t at = line.find("\"" + key + "\":");
+    if (at == std::string::npos) return std::string();
+    const std::size_t from = at + key.size() + 3;
+    const std::size_t to = key == "attributes" ? line.find(']', from) : line.find('"', from + 1);
+    return line.substr(from, to - from + 1);
+  };
+  std::set<std::string> elements;
+  std::set<std::pair<std::string, std::string>> pairs;
+  for (const std::string& line : lines) {
+    const bool single = line.find(R"("op":"read")") != std::string::npos;
+    const bool batched = line.find(R"("op":"readMultiple")") != std::string::npos;
+    if (!single && !batched) continue;
+    (single ? cost.singleReads : cost.batchedReads)++;
+    const std::string element = field(line, "element");
+    elements.insert(element);
+    std::string attributes = single ? field(line, "attribute") : field(line, "attributes");
+    for (std::size_t from = 0; (from = attributes.find('"', from)) != std::string::npos;) {
+      const std::size_t to = attributes.find('"', from + 1);
+      if (!pairs.emplace(element, attributes.substr(from, to - from + 1)).second) ++cost.exactRepeats;
+      from = to + 1;
+    }
+  }
+  cost.visitedElements = elements.size();
+  return cost;
 }
 
-// Counters: messages, elements of the world, and reads per element.
-inline void reportReadCost(benchmark::State& state, const platform::World& world, std::size_t reads,
+// Attribute reads made by one call of `run`: the round trips that reached the platform.
+template <typename Run>
+std::size_t countAttributeReads(Run&& run) {
+  return measureReadCost(std::forward<Run>(run)).roundTrips();
+}
+
+// The counters of a program run: round trips per element of the world and per element the
+// walks read; what the walks asked for (the reads a run makes without the snapshot) and how
+// many of those asked again for a pair; the round trips the snapshot would make without
+// batched reads; the share of batched values that no walk used; exact repeats that reached the
+// platform (none is the goal).
+inline void reportReadCost(benchmark::State& state, const platform::World& world, const ReadCost& cost,
                            std::int64_t messages) {
   const double elements = static_cast<double>(world.elementCount());
+  const double visited = static_cast<double>(cost.visitedElements ? cost.visitedElements : 1);
+  const auto& asked = cost.asked;
   state.counters["messages"] = static_cast<double>(messages);
   state.counters["elements"] = elements;
-  state.counters["reads_per_element"] = static_cast<double>(reads) / elements;
+  state.counters["visited"] = static_cast<double>(cost.visitedElements);
+  state.counters["trips/visited"] = static_cast<double>(cost.roundTrips()) / visited;
+  state.counters["asked/visited"] = static_cast<double>(asked.asks) / visited;
+  state.counters["repeat_asks%"] =
+      asked.asks ? 100.0 * static_cast<double>(asked.repeatAsks) / static_cast<double>(asked.asks) : 0;
+  state.counters["unbatched/visited"] = static_cast<double>(asked.asks - asked.repeatAsks) / visited;
+  state.counters["unused_batched%"] = asked.batchedValues
+                                          ? 100.0 * static_cast<double>(asked.batchedValues - asked.batchedValuesUsed) /
+                                                static_cast<double>(asked.batchedValues)
+                                          : 0;
+  state.counters["exact_repeats"] = static_cast<double>(cost.exactRepeats);
   state.SetComplexityN(messages);
 }
 
@@ -70,16 +138,40 @@ class QuietStdout {
 };
 
 // The benchmark of a program on the current world: `run(args)` as the program's main calls it,
-// standard output quieted, timed per run; counters as reportReadCost, from one run.
+// standard output quieted, timed per run; counters as reportReadCost, from one run. Also the
+// program's own CPU per element of the world: the time of a run less the time of a run on the
+// same world with no application running (both without loading the world).
 inline void benchmarkProgram(benchmark::State& state, program::Run run, const std::vector<std::string>& args,
                              std::int64_t messages) {
   auto once = [&] {
     QuietStdout quiet;
     benchmark::DoNotOptimize(run(args));
   };
-  const std::size_t reads = countAttributeReads(once);
-  for (auto _ : state) once();
-  reportReadCost(state, platform::currentWorld(), reads, messages);
+  const ReadCost cost = measureReadCost(once);
+  // CPU time of this thread: the machine's other load does not count.
+  auto cpuMicros = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+  };
+  const double started = cpuMicros();
+  std::int64_t runs = 0;
+  for (auto _ : state) {
+    once();
+    ++runs;
+  }
+  const double perRun = (cpuMicros() - started) / static_cast<double>(runs);
+
+  platform::World& world = platform::currentWorld();
+  auto applications = std::exchange(world.applications, {});
+  constexpr int kAbsentRuns = 200;
+  const double absentStarted = cpuMicros();
+  for (int i = 0; i < kAbsentRuns; ++i) once();
+  const double perAbsentRun = (cpuMicros() - absentStarted) / kAbsentRuns;
+  world.applications = std::move(applications);
+
+  reportReadCost(state, world, cost, messages);
+  state.counters["own_us/element"] = (perRun - perAbsentRun) / static_cast<double>(world.elementCount());
 }
 
 }  // namespace bench

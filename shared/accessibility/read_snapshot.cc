@@ -18,7 +18,24 @@ ReadSnapshot::ReadSnapshot(AttributeNames batched) : batched_(batched.begin(), b
   previous_ = std::exchange(currentSlot(), this);
 }
 
-ReadSnapshot::~ReadSnapshot() { currentSlot() = previous_; }
+ReadSnapshot::~ReadSnapshot() {
+  currentSlot() = previous_;
+  totals() += stats_;
+}
+
+ReadSnapshot::Stats& ReadSnapshot::Stats::operator+=(const Stats& other) {
+  asks += other.asks;
+  repeatAsks += other.repeatAsks;
+  roundTrips += other.roundTrips;
+  batchedValues += other.batchedValues;
+  batchedValuesUsed += other.batchedValuesUsed;
+  return *this;
+}
+
+ReadSnapshot::Stats& ReadSnapshot::totals() {
+  static Stats sums;
+  return sums;
+}
 
 ReadSnapshot* ReadSnapshot::current() { return currentSlot(); }
 
@@ -67,8 +84,10 @@ void ReadSnapshot::fetchBatch(platform::ElementRef element, Entry& entry) {
 
 platform::ax::Error ReadSnapshot::read(platform::ElementRef element, std::string_view attribute,
                                        std::optional<platform::Value>& value) {
+  ++stats_.asks;
   Entry& entry = entries_[element];
   Answer* answer = find(entry, attribute);
+  if (answer && answer->used) ++stats_.repeatAsks;
   if (!answer && !entry.batched && isBatched(attribute)) {
     fetchBatch(element, entry);
     answer = find(entry, attribute);

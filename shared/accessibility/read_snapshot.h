@@ -49,11 +49,17 @@ class ReadSnapshot {
   void clear();
 
   struct Stats {
+    std::size_t asks = 0;               // reads the program asked for
+    std::size_t repeatAsks = 0;         // of those, a pair asked for before
     std::size_t roundTrips = 0;         // single and batched reads that reached the platform
     std::size_t batchedValues = 0;      // slots fetched by batched reads
     std::size_t batchedValuesUsed = 0;  // of those, the ones a caller asked for
+
+    Stats& operator+=(const Stats& other);
   };
   const Stats& stats() const { return stats_; }
+  // The sums over every snapshot of the process that has ended, for the benchmarks.
+  static Stats& totals();
 
  private:
   struct Answer {

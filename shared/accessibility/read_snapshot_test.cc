@@ -56,6 +56,8 @@ TEST(ReadSnapshotTest, ErrorsAreRememberedAsThemselves) {
     EXPECT_FALSE(value);
   }
   EXPECT_EQ(snapshot.stats().roundTrips, 3u);
+  EXPECT_EQ(snapshot.stats().asks, 6u);
+  EXPECT_EQ(snapshot.stats().repeatAsks, 3u);
 }
 
 TEST(ReadSnapshotTest, AWriteForgetsAndAFreshSnapshotReadsAgain) {
