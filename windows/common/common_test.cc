@@ -53,7 +53,8 @@ TEST(EscapeJsonStringTest, EscapesControlsQuotesAndBackslashesOnly) {
       {"\b\t\n\f\r", R"(\b\t\n\f\r)"},
       {std::string_view("\x00\x01\x1f\x7f", 4), "\\u0000\\u0001\\u001f\x7f"},
       {"\x0b", R"(\u000b)"},
-      {"Z\xc3\xbcrich \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80", "Z\xc3\xbcrich \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80"},
+      {"Z\xc3\xbcrich \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80",
+       "Z\xc3\xbcrich \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80"},
   };
   for (const Case& c : cases) EXPECT_EQ(escapeJsonString(c.input), c.expected) << "input: " << c.input;
 }

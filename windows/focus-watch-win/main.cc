@@ -71,10 +71,10 @@ void CALLBACK WinEventProc(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG idObject,
 int main() {
   wintools::useBinaryConsole();
   constexpr DWORD kFlags = WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS;
-  HWINEVENTHOOK foreground = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr, WinEventProc,
-                                             0, 0, kFlags);
-  HWINEVENTHOOK nameChange = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, WinEventProc,
-                                             0, 0, kFlags);
+  HWINEVENTHOOK foreground =
+      SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr, WinEventProc, 0, 0, kFlags);
+  HWINEVENTHOOK nameChange =
+      SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, WinEventProc, 0, 0, kFlags);
   if (foreground == nullptr || nameChange == nullptr) {
     wintools::writeLine(stdout, wintools::focus::kHookFailureLine);
     return 1;

@@ -10,9 +10,9 @@ constexpr std::uint32_t kCapsLock = 0x14;
 
 std::map<std::uint32_t, std::string> initKeys() {
   return {
-      {0xA0, "left_shift"},   {0xA1, "right_shift"},  {0xA2, "left_control"},
-      {0xA3, "right_control"}, {0xA4, "left_option"},  {0xA5, "right_option"},
-      {0x5B, "left_command"}, {0x5C, "right_command"}, {kCapsLock, "caps_lock"},
+      {0xA0, "left_shift"},    {0xA1, "right_shift"},   {0xA2, "left_control"},
+      {0xA3, "right_control"}, {0xA4, "left_option"},   {0xA5, "right_option"},
+      {0x5B, "left_command"},  {0x5C, "right_command"}, {kCapsLock, "caps_lock"},
   };
 }
 
@@ -29,10 +29,10 @@ std::string formatEventLine(std::string_view event, std::string_view key, double
   const int eventLength = static_cast<int>(event.size());
   const int keyLength = static_cast<int>(key.size());
   auto print = [&](char* out, std::size_t size) {
-    return duration >= 0 ? std::snprintf(out, size, "{\"event\":\"%.*s\",\"key\":\"%.*s\",\"duration\":%f}\n", eventLength,
-                                         event.data(), keyLength, key.data(), duration)
-                         : std::snprintf(out, size, "{\"event\":\"%.*s\",\"key\":\"%.*s\"}\n", eventLength, event.data(),
-                                         keyLength, key.data());
+    return duration >= 0 ? std::snprintf(out, size, "{\"event\":\"%.*s\",\"key\":\"%.*s\",\"duration\":%f}\n",
+                                         eventLength, event.data(), keyLength, key.data(), duration)
+                         : std::snprintf(out, size, "{\"event\":\"%.*s\",\"key\":\"%.*s\"}\n", eventLength,
+                                         event.data(), keyLength, key.data());
   };
   char buffer[128];
   const int n = print(buffer, sizeof buffer);

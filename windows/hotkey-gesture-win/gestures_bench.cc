@@ -17,27 +17,35 @@ struct Event {
   std::uint32_t vk;
 };
 
+constexpr std::uint32_t kTracked[] = {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0x5B, 0x5C, 0x14};
+
 void runEvents(benchmark::State& state, const std::vector<Event>& events) {
   std::size_t lines = 0;
   GestureTracker tracker([] { return std::chrono::steady_clock::now(); }, [&](std::string_view) { ++lines; });
+  // Every tracked key used once, so every walk visits all nine entries, as after a while of use.
+  for (std::uint32_t vk : kTracked) {
+    tracker.onKeyEvent(KeyAction::down, vk);
+    tracker.onKeyEvent(KeyAction::up, vk);
+  }
+  lines = 0;
   for (auto _ : state)
     for (const Event& e : events) tracker.onKeyEvent(e.action, e.vk);
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(events.size()));
-  state.counters["ns_per_event"] = benchmark::Counter(static_cast<double>(state.iterations() * events.size()),
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["lines"] = static_cast<double>(lines);
+  const double handled = static_cast<double>(state.iterations()) * static_cast<double>(events.size());
+  state.SetItemsProcessed(static_cast<std::int64_t>(handled));
+  state.counters["us_per_event"] =
+      benchmark::Counter(handled / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["lines_per_event"] = static_cast<double>(lines) / handled;
 }
 
-// Typing: letters, none of them tracked.
+// Typing: letters, none of them tracked, each still walking the nine entries twice.
 void BM_UntrackedKeys(benchmark::State& state) {
   runEvents(state, {{KeyAction::down, 0x41}, {KeyAction::up, 0x41}, {KeyAction::down, 0x42}, {KeyAction::up, 0x42}});
 }
 
-// All nine tracked keys in use, so every walk visits nine entries; caps lock prints two lines
-// per press.
+// A press and release of each tracked key; caps lock prints two lines per press.
 void BM_AllTrackedKeys(benchmark::State& state) {
   std::vector<Event> events;
-  for (std::uint32_t vk : {0xA0u, 0xA1u, 0xA2u, 0xA3u, 0xA4u, 0xA5u, 0x5Bu, 0x5Cu, 0x14u}) {
+  for (std::uint32_t vk : kTracked) {
     events.push_back({KeyAction::down, vk});
     events.push_back({KeyAction::up, vk});
   }

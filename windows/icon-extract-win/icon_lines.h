@@ -12,8 +12,6 @@ inline constexpr std::string_view kGdiplusFailedLine = "{\"error\": \"Failed to 
 inline constexpr std::string_view kNoIconLine =
     "{\"error\": \"Failed to extract icon for the given path and could not get default icon.\"}\n";
 
-inline std::string iconLine(std::string_view base64) {
-  return "{\"iconBase64\": \"" + std::string(base64) + "\"}\n";
-}
+inline std::string iconLine(std::string_view base64) { return "{\"iconBase64\": \"" + std::string(base64) + "\"}\n"; }
 
 }  // namespace wintools::icon

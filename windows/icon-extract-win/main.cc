@@ -3,21 +3,20 @@
 #include <windows.h>
 // After windows.h:
 #include <gdiplus.h>
-#include <objidl.h>
 #include <shellapi.h>
 
-#include <cstdlib>
+#include <climits>
 #include <cwchar>
 #include <string>
 #include <vector>
 
-#include "windows/common/base64.h"
 #include "windows/common/console.h"
 #include "windows/icon-extract-win/icon_lines.h"
+#include "windows/icon-extract-win/icon_stream.h"
 
 namespace {
 
-using wintools::Base64Encode;
+using wintools::icon::StreamToBase64;
 
 bool InitializeGDIPlus(ULONG_PTR& token) {
   Gdiplus::GdiplusStartupInput input;
@@ -38,21 +37,6 @@ int GetEncoderClsid(const wchar_t* mimeType, CLSID& clsid) {
     }
   }
   return -1;
-}
-
-// The stream's own bytes: its memory block may be larger than what was written into it.
-std::string StreamToBase64(IStream* stream) {
-  STATSTG stat{};
-  if (FAILED(stream->Stat(&stat, STATFLAG_NONAME))) return {};
-  HGLOBAL block = nullptr;
-  if (FAILED(GetHGlobalFromStream(stream, &block)) || block == nullptr) return {};
-  const SIZE_T length = static_cast<SIZE_T>(stat.cbSize.QuadPart);
-  if (length > GlobalSize(block)) return {};
-  const void* bytes = GlobalLock(block);
-  if (bytes == nullptr) return {};
-  std::string text = Base64Encode(static_cast<const unsigned char*>(bytes), length);
-  GlobalUnlock(block);
-  return text;
 }
 
 std::string HiconToBase64(HICON icon) {
@@ -80,8 +64,8 @@ std::string ExtractExeIconAsBase64(const wchar_t* path) {
 }
 
 std::string GetDefaultIconAsBase64() {
-  auto* icon = static_cast<HICON>(
-      LoadImageA(nullptr, MAKEINTRESOURCEA(32512), IMAGE_ICON, 0, 0, LR_SHARED | LR_DEFAULTSIZE));
+  auto* icon =
+      static_cast<HICON>(LoadImageA(nullptr, MAKEINTRESOURCEA(32512), IMAGE_ICON, 0, 0, LR_SHARED | LR_DEFAULTSIZE));
   if (icon == nullptr) return {};
   return HiconToBase64(icon);
 }

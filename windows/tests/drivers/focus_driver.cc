@@ -59,14 +59,23 @@ std::string unescape(const std::string& text) {
       out += text[i];
       continue;
     }
-    const char c = text[++i];
-    if (c == 't') out += '\t';
-    else if (c == 'n') out += '\n';
-    else if (c == 'r') out += '\r';
-    else if (c == 'x' && i + 2 < text.size()) {
-      out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-      i += 2;
-    } else out += c;
+    switch (const char c = text[++i]) {
+      case 't':
+        out += '\t';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 'x':
+        out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+        break;
+      default:
+        out += c;
+    }
   }
   return out;
 }
@@ -131,8 +140,8 @@ int main() {
       const std::wstring title = toWide(restOf(fields));
       HWND parent = command == "child" ? windows[parentName] : nullptr;
       HWND window = ok ? CreateWindowExW(0, windowClass.lpszClassName, title.c_str(),
-                                         parent ? WS_CHILD | WS_VISIBLE : WS_OVERLAPPEDWINDOW, 20, 20, 300, 200,
-                                         parent, nullptr, windowClass.hInstance, nullptr)
+                                         parent ? WS_CHILD | WS_VISIBLE : WS_OVERLAPPEDWINDOW, 20, 20, 300, 200, parent,
+                                         nullptr, windowClass.hInstance, nullptr)
                        : nullptr;
       ok = window != nullptr;
       if (ok) {

@@ -17,9 +17,9 @@
 namespace {
 
 const std::map<std::string, WORD> kKeys = {
-    {"left_shift", VK_LSHIFT},     {"right_shift", VK_RSHIFT},  {"left_control", VK_LCONTROL},
+    {"left_shift", VK_LSHIFT},      {"right_shift", VK_RSHIFT}, {"left_control", VK_LCONTROL},
     {"right_control", VK_RCONTROL}, {"left_option", VK_LMENU},  {"right_option", VK_RMENU},
-    {"left_command", VK_LWIN},     {"right_command", VK_RWIN}, {"caps_lock", VK_CAPITAL},
+    {"left_command", VK_LWIN},      {"right_command", VK_RWIN}, {"caps_lock", VK_CAPITAL},
 };
 
 bool isExtended(WORD vk) { return vk == VK_RCONTROL || vk == VK_RMENU || vk == VK_LWIN || vk == VK_RWIN; }
