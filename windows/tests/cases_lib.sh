@@ -32,13 +32,9 @@ wait_until() {
   done
 }
 has_lines() { [ -f "$1" ] && [ "$(wc -l <"$1")" -ge "$2" ]; }
-has_line() { [ -f "$1" ] && grep -qxF -- "$2" "$1"; }
 
 # stop PID: ends a program that this runner started and reaps it.
 stop() {
   kill "$1" 2>/dev/null
   wait "$1" 2>/dev/null
 }
-
-# show FILE: a file's lines, indented, for a failure report.
-show() { sed 's/^/          /' "$1"; }
