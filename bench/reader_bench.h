@@ -32,6 +32,19 @@ std::size_t countAttributeReads(Run&& run) {
   return reads;
 }
 
+// Round trips to the platform made by one call of `run`: single and batched reads alike (with a
+// read snapshot, the first read of a declared attribute fetches all of them in one).
+template <typename Run>
+std::size_t countRoundTrips(Run&& run) {
+  platform::testing::JournalCapture journal;
+  std::forward<Run>(run)();
+  std::size_t trips = 0;
+  for (const std::string& line : journal.lines())
+    if (line.find(R"("op":"read")") != std::string::npos || line.find(R"("op":"readMultiple")") != std::string::npos)
+      ++trips;
+  return trips;
+}
+
 // Counters: messages, elements of the world, and reads per element.
 inline void reportReadCost(benchmark::State& state, const platform::World& world, std::size_t reads,
                            std::int64_t messages) {
