@@ -14,8 +14,10 @@
 
 namespace {
 
-// One message view of about 50 elements: the header fields, then a body of paragraphs, quoted
-// lines and links.
+// One message view of kViewElements elements: the header fields, then a body of paragraphs and
+// links, ending in the "See More" control.
+constexpr int kViewElements = 35;
+
 std::string messageView(int index) {
   const std::string n = std::to_string(index);
   std::string body;
@@ -46,7 +48,7 @@ std::string messageView(int index) {
 // A viewer window: mailboxes, a message list and a conversation of about `count` elements.
 std::string generateWindow(int count) {
   std::string views;
-  for (int i = 0; i * 50 < count; ++i) views += std::string(i ? "," : "") + messageView(i);
+  for (int i = 0; i * kViewElements < count; ++i) views += std::string(i ? "," : "") + messageView(i);
   std::string rows;
   for (int i = 0; i < 20; ++i)
     rows += std::string(i ? "," : "") +
@@ -66,7 +68,8 @@ std::string generateWindow(int count) {
 void BM_ReadConversation(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   platform::testing::ScopedWorld world(generateWindow(count));
-  bench::benchmarkProgram(state, mail::applemail_desktop::run, {"applemail-desktop-reader"}, (count + 49) / 50);
+  bench::benchmarkProgram(state, mail::applemail_desktop::run, {"applemail-desktop-reader"},
+                          (count + kViewElements - 1) / kViewElements);
   const double elements = static_cast<double>(platform::currentWorld().elementCount());
   const auto trips = bench::countRoundTrips([] {
     bench::QuietStdout quiet;
