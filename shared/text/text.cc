@@ -78,10 +78,24 @@ icu::BreakIterator* characterIterator() {
   return iterator.get();
 }
 
+bool isAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 // Byte offsets of the grapheme-cluster boundaries of `s`, 0 and s.size() included.
 std::vector<std::size_t> characterBoundaries(std::string_view s) {
   std::vector<std::size_t> out{0};
   if (s.empty()) return out;
+  if (isAscii(s)) {
+    // Most interface text: every byte is a character, but for a carriage return before a line
+    // feed, which the two make together.
+    out.reserve(s.size() + 1);
+    for (std::size_t i = 1; i <= s.size(); ++i)
+      if (i == s.size() || !(s[i - 1] == '\r' && s[i] == '\n')) out.push_back(i);
+    return out;
+  }
   UErrorCode status = U_ZERO_ERROR;
   UText* ut = utext_openUTF8(nullptr, s.data(), static_cast<int64_t>(s.size()), &status);
   icu::BreakIterator* it = characterIterator();
@@ -138,12 +152,25 @@ const icu::RegexPattern* caseInsensitiveLiteral(std::string_view probe) {
 }  // namespace
 
 std::string lowercased(std::string_view s) {
+  // ASCII maps to ASCII under the full mapping too; the common case needs no conversion.
+  if (isAscii(s)) {
+    std::string out(s);
+    for (char& c : out)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+  }
   icu::UnicodeString u = toUnicode(s);
   u.toLower(icu::Locale::getRoot());
   return toUtf8(u);
 }
 
 std::string uppercased(std::string_view s) {
+  if (isAscii(s)) {
+    std::string out(s);
+    for (char& c : out)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+  }
   icu::UnicodeString u = toUnicode(s);
   u.toUpper(icu::Locale::getRoot());
   return toUtf8(u);
@@ -195,13 +222,21 @@ std::string dropLastCharacters(std::string_view s, std::size_t n) {
   return std::string(s.substr(0, b[count - std::min(n, count)]));
 }
 
+// ASCII text is its own normal form (no ASCII character decomposes, and nothing non-ASCII is
+// there to compose with), so two ASCII texts compare as bytes; a character that only looks
+// ASCII, such as the Kelvin sign, takes the full path.
 bool canonicallyEqual(std::string_view a, std::string_view b) {
-  return a == b || normalized(a) == normalized(b);
+  if (a == b) return true;
+  if (isAscii(a) && isAscii(b)) return false;
+  return normalized(a) == normalized(b);
 }
 
 // An empty probe matches, as a plain prefix/suffix test would.
 bool hasPrefixCanonical(std::string_view s, std::string_view prefix) {
   if (prefix.empty()) return true;
+  if (isAscii(s) && isAscii(prefix))
+    return s.starts_with(prefix) &&
+           !(prefix.back() == '\r' && s.size() > prefix.size() && s[prefix.size()] == '\n');
   const icu::UnicodeString ns = normalized(s);
   const icu::UnicodeString np = normalized(prefix);
   return ns.startsWith(np) && isCharacterBoundary(ns, np.length());
@@ -209,6 +244,10 @@ bool hasPrefixCanonical(std::string_view s, std::string_view prefix) {
 
 bool hasSuffixCanonical(std::string_view s, std::string_view suffix) {
   if (suffix.empty()) return true;
+  if (isAscii(s) && isAscii(suffix)) {
+    const std::size_t cut = s.size() - std::min(s.size(), suffix.size());
+    return s.ends_with(suffix) && !(suffix.front() == '\n' && cut > 0 && s[cut - 1] == '\r');
+  }
   const icu::UnicodeString ns = normalized(s);
   const icu::UnicodeString nx = normalized(suffix);
   return ns.endsWith(nx) && isCharacterBoundary(ns, ns.length() - nx.length());

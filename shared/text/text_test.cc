@@ -174,6 +174,7 @@ TEST(Canonical, EqualityIgnoresEncodingOfAccents) {
   EXPECT_TRUE(canonicallyEqual("", ""));
   EXPECT_FALSE(canonicallyEqual(kEAcute, "e"));
   EXPECT_FALSE(canonicallyEqual("a", "A"));
+  EXPECT_TRUE(canonicallyEqual("\u212A", "K"));
   // Compatibility forms are not canonical equivalents.
   EXPECT_FALSE(canonicallyEqual("\uFB01", "fi"));
 }
@@ -199,6 +200,13 @@ TEST(Canonical, PrefixAndSuffixMatchWholeCharacters) {
       {"abc", "", true, true},  // an empty probe matches, like a plain prefix test
       {"", "", true, true},
       {"", "a", false, false},
+      // Plain ASCII takes a shorter path; these pin that it agrees with the full one.
+      {"abc", "ABC", false, false},
+      {"a\r\nb", "a\r", false, false},  // a carriage return and a line feed are one character
+      {"x\r\n", "\n", false, false},
+      {"x\r\n", "\r\n", false, true},
+      {"\u212Aelvin", "Kelvin", true, true},  // the Kelvin sign is canonically a K
+      {"Kelvin", "\u212Aelvin", true, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(hasPrefixCanonical(c.s, c.probe), c.prefix) << c.s << " / " << c.probe;
