@@ -17,6 +17,7 @@ struct MailMessage {
   std::string body;
 
   json::Value toJson() const;
+  friend bool operator==(const MailMessage&, const MailMessage&) = default;
 };
 
 struct MailThread {

@@ -1,0 +1,38 @@
+#include "readers/mail/applemail-browser/driver.h"
+
+#include <array>
+
+#include "readers/common/console.h"
+#include "readers/mail/common/web_reader.h"
+#include "shared/accessibility/output.h"
+#include "shared/accessibility/read_snapshot.h"
+
+namespace mail::applemail::browser {
+
+namespace {
+
+using namespace std::string_view_literals;
+
+// What the walks read from the elements they visit: the first read of one of them on an
+// element fetches them all in one round trip.
+constexpr std::array kWalkedAttributes = {"AXRole"sv, "AXTitle"sv, "AXValue"sv, "AXDescription"sv, "AXChildren"sv};
+
+}  // namespace
+
+void extractAppleMailContent(std::string_view browserKey) {
+  // The page exposes its tree without the browser's enhanced interface; the address is not read.
+  const auto opened =
+      readers::openOrPrintError(webMailPlan(browserKey, /*enhancedInterface=*/false), json::Slash::plain);
+  if (!opened) return;
+
+  AppleMailParser parser(kWalkRules);
+  parser.parse(opened->window);
+  accessibility::printJSON(MailThread{parser.topic, std::move(parser.messages), threadTimestamp()}, json::Slash::plain);
+}
+
+int run(const std::vector<std::string>& args) {
+  accessibility::ReadSnapshot snapshot(kWalkedAttributes);
+  return runWithBrowserKey(args, "applemail-browser-reader", extractAppleMailContent);
+}
+
+}  // namespace mail::applemail::browser

@@ -1,0 +1,4 @@
+#include "readers/mail/applemail-browser/driver.h"
+#include "shared/program/run_main.h"
+
+int main(int argc, char** argv) { return program::runMain(argc, argv, mail::applemail::browser::run); }

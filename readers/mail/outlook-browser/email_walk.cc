@@ -1,0 +1,192 @@
+#include "readers/mail/outlook-browser/email_walk.h"
+
+#include <array>
+#include <optional>
+
+#include "shared/text/regex.h"
+#include "shared/text/text.h"
+
+namespace mail::outlook::browser {
+
+namespace {
+
+using accessibility::AXUIElementRef;
+using accessibility::Visited;
+
+// Titles of the page's own controls and chrome, never a subject.
+constexpr std::array<std::string_view, 5> kNotSubjects = {"Outlook", "Reply", "Forward", "Apps", "More actions"};
+
+// The subject search ends below this depth; descent into further children stops at this depth
+// once a body is held. Both count from the window.
+constexpr int kSubjectDepthLimit = 10;
+constexpr int kBodyDescentDepth = 5;
+
+// A body container's title longer than this replaces a shorter body found earlier.
+constexpr std::size_t kLongBody = 100;
+
+// "Wed 1/15/2025 9:12": three letters, a date with slashes, a clock time.
+constexpr std::string_view kDateAndTime = R"(^[A-Za-z]{3}\s+\d{1,2}/\d{1,2}/\d{4}\s+\d{1,2}:\d{2}$)";
+// A list row's clock time, with "AM" or "PM" written straight after it or not at all.
+constexpr std::string_view kClockTime = R"(^\d{1,2}:\d{2}(AM|PM)?$)";
+
+bool matches(std::string_view pattern, std::string_view s) {
+  const text::Regex* regex = text::Regex::get(pattern);
+  return regex && regex->matchesAnywhere(s);
+}
+
+// Runs of white space inside a subject become one blank.
+std::string collapseSpaces(const std::string& s) {
+  const text::Regex* regex = text::Regex::get(R"(\s{2,})");
+  return regex ? regex->replaceAll(s, " ") : s;
+}
+
+bool isSubjectCandidate(const std::string& trimmed) {
+  for (std::string_view word : kNotSubjects)
+    if (text::contains(trimmed, word)) return false;
+  return true;
+}
+
+void traverse(AXUIElementRef element, int d, const OutlookWalkRules& rules, EmailData& data, bool& subjectFound,
+              Visited& visited) {
+  if (d >= rules.maxDepth || !visited.firstVisit(element)) return;
+
+  const auto role = accessibility::getRole(element);
+  const auto title = accessibility::getTitle(element);
+  const auto description = accessibility::getDescription(element);
+  const auto value = accessibility::getValue(element);
+
+  if (!subjectFound && d < kSubjectDepthLimit && title && !title->empty() &&
+      (role == "AXHeading" || role == "AXStaticText" || role == "AXGroup")) {
+    const std::string trimmed = text::trimWhitespaceAndNewlines(*title);
+    if (isSubjectCandidate(trimmed)) {
+      data.subject = collapseSpaces(trimmed);
+      subjectFound = true;
+    }
+  }
+
+  if (description) {
+    if (text::startsWith(*description, "From: ")) {
+      if (data.from.empty()) data.from = text::trimWhitespaceAndNewlines(text::dropFirstCharacters(*description, 6));
+    } else if (text::startsWith(*description, "To: ") && data.to.empty()) {
+      data.to = text::trimWhitespaceAndNewlines(text::dropFirstCharacters(*description, 4));
+    }
+  }
+
+  if (value && matches(kDateAndTime, *value)) {
+    const std::vector<std::string> parts = text::split(*value, " ");
+    if (parts.size() > 2) {
+      if (data.date.empty()) data.date = parts[0] + " " + parts[1];
+      if (data.time.empty()) data.time = parts.back();
+    }
+  }
+
+  const bool bodyContainer =
+      accessibility::getRoleDescription(element) == "document" || role == "AXWebArea" || role == "AXScrollArea";
+  if (bodyContainer && title && !title->empty()) {
+    std::string trimmed = text::trimWhitespaceAndNewlines(*title);
+    if (text::characterCount(trimmed) > kLongBody || data.bodyLines.empty()) data.bodyLines = {std::move(trimmed)};
+  }
+
+  if (auto children = accessibility::getChildren(element)) {
+    for (AXUIElementRef child : *children)
+      if (data.bodyLines.empty() || d < kBodyDescentDepth) traverse(child, d + 1, rules, data, subjectFound, visited);
+  }
+}
+
+void appendGroups(AXUIElementRef element, const OutlookWalkRules& rules, int depth, Visited& visited,
+                  std::vector<OutlookEmail>& out) {
+  if (depth >= rules.maxDepth || !visited.firstVisit(element)) return;
+  if (accessibility::getDescription(element) == "Email message") {
+    if (EmailData data = extractEmailFromGroup(element, rules, depth); data.isValid())
+      out.push_back(data.toOutlookEmail());
+    return;
+  }
+  if (auto children = accessibility::getChildren(element))
+    for (AXUIElementRef child : *children) appendGroups(child, rules, depth + 1, visited, out);
+}
+
+// One list row's value, "<sender> <subject…> <time> <preview…>"; none without a sender address.
+std::optional<OutlookEmail> parseListRow(const std::string& value) {
+  const std::vector<std::string> parts = text::split(value, " ");
+  if (parts.size() <= 2 || !text::contains(parts[0], "@")) return std::nullopt;
+
+  std::string subject, time, preview;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (!matches(kClockTime, parts[i])) continue;
+    subject = text::join(std::vector<std::string>(parts.begin() + 1, parts.begin() + i), " ");
+    time = parts[i];
+    std::size_t previewStart = i + 1;
+    // "10:30 AM": the suffix after the blank belongs to the time too.
+    const bool suffixed = text::endsWith(time, "AM") || text::endsWith(time, "PM");
+    if (!suffixed && previewStart < parts.size() && (parts[previewStart] == "AM" || parts[previewStart] == "PM"))
+      time += " " + parts[previewStart++];
+    if (previewStart < parts.size()) {
+      preview = text::join(std::vector<std::string>(parts.begin() + previewStart, parts.end()), " ");
+      if (text::endsWith(preview, " selected")) preview.resize(preview.size() - 9);
+    }
+    break;
+  }
+  return OutlookEmail{text::trimWhitespaceAndNewlines(subject), text::trimWhitespaceAndNewlines(parts[0]), "", "Today",
+                      text::trimWhitespaceAndNewlines(time),    text::trimWhitespaceAndNewlines(preview)};
+}
+
+void appendListRows(AXUIElementRef element, const OutlookWalkRules& rules, int depth, Visited& visited,
+                    std::vector<OutlookEmail>& out) {
+  if (depth >= rules.maxDepth || !visited.firstVisit(element)) return;
+  if (accessibility::getRole(element) == "AXMenuItem") {
+    if (auto value = accessibility::getValue(element); value && !value->empty()) {
+      if (auto email = parseListRow(*value)) {
+        out.push_back(std::move(*email));
+        return;
+      }
+    }
+  }
+  if (auto children = accessibility::getChildren(element))
+    for (AXUIElementRef child : *children) appendListRows(child, rules, depth + 1, visited, out);
+}
+
+}  // namespace
+
+json::Value OutlookEmail::toJson() const {
+  json::Value v = json::Value::object();
+  v["subject"] = subject;
+  v["from"] = from;
+  v["to"] = to;
+  v["date"] = date;
+  v["time"] = time;
+  v["body"] = body;
+  return v;
+}
+
+OutlookEmail EmailData::toOutlookEmail() const {
+  return OutlookEmail{subject.empty() ? "No Subject" : subject,
+                      from,
+                      to,
+                      date,
+                      time,
+                      text::trimWhitespaceAndNewlines(text::join(bodyLines, "\n"))};
+}
+
+std::vector<OutlookEmail> findOutlookEmails(AXUIElementRef element, const OutlookWalkRules& rules, int depth) {
+  std::vector<OutlookEmail> out;
+  Visited visited;
+  appendGroups(element, rules, depth, visited, out);
+  return out;
+}
+
+EmailData extractEmailFromGroup(AXUIElementRef group, const OutlookWalkRules& rules, int depth) {
+  EmailData data;
+  bool subjectFound = false;
+  Visited visited;
+  traverse(group, depth, rules, data, subjectFound, visited);
+  return data;
+}
+
+std::vector<OutlookEmail> findEmailsFromList(AXUIElementRef element, const OutlookWalkRules& rules, int depth) {
+  std::vector<OutlookEmail> out;
+  Visited visited;
+  appendListRows(element, rules, depth, visited, out);
+  return out;
+}
+
+}  // namespace mail::outlook::browser
