@@ -6,10 +6,34 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace text {
 namespace {
+
+bool isAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// The compiled patterns are kept by pattern text and options, and looked up without building a
+// key.
+struct PatternKey {
+  std::string pattern;
+  unsigned options;
+};
+struct PatternKeyLess {
+  using is_transparent = void;
+  using View = std::pair<std::string_view, unsigned>;
+  static View view(const PatternKey& k) { return {k.pattern, k.options}; }
+  static View view(const View& k) { return k; }
+  template <typename A, typename B>
+  bool operator()(const A& a, const B& b) const {
+    return view(a) < view(b);
+  }
+};
 
 uint32_t icuFlags(unsigned options) {
   uint32_t flags = 0;
@@ -86,6 +110,27 @@ struct Regex::Impl {
   }
 };
 
+namespace {
+
+// The text the matcher searches. ICU matches UTF-16 much faster than a UTF-8 UText; in ASCII
+// text a UTF-16 index is also the byte offset, so ASCII is searched as UTF-16 and anything else
+// through the UTF-8 UText, whose native indexes are byte offsets.
+struct Input {
+  explicit Input(std::string_view s) : ascii(isAscii(s)) {
+    if (ascii)
+      utf16 = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+    else
+      utf8.emplace(s);
+  }
+  bool ok() const { return ascii || U_SUCCESS(utf8->status); }
+
+  bool ascii;
+  icu::UnicodeString utf16;
+  std::optional<Utf8Text> utf8;
+};
+
+}  // namespace
+
 std::optional<std::string> RegexMatch::group(std::size_t i) const {
   if (i >= groups.size() || !groups[i]) return std::nullopt;
   return groups[i]->text;
@@ -97,9 +142,9 @@ Regex::~Regex() { delete impl_; }
 
 const Regex* Regex::get(std::string_view pattern, unsigned options) {
   // Failures are cached too, so a bad pattern is compiled only once.
-  static std::map<std::pair<std::string, unsigned>, std::unique_ptr<Regex>> cache;
-  auto key = std::make_pair(std::string(pattern), options);
-  if (auto it = cache.find(key); it != cache.end()) return it->second.get();
+  static std::map<PatternKey, std::unique_ptr<Regex>, PatternKeyLess> cache;
+  if (auto it = cache.find(std::make_pair(pattern, options)); it != cache.end()) return it->second.get();
+  PatternKey key{std::string(pattern), options};
 
   UErrorCode status = U_ZERO_ERROR;
   UParseError parseError;
@@ -115,9 +160,9 @@ const Regex* Regex::get(std::string_view pattern, unsigned options) {
 }
 
 std::optional<RegexMatch> Regex::firstMatch(std::string_view s) const {
-  Utf8Text input(s);
-  if (U_FAILURE(input.status)) return std::nullopt;
-  icu::RegexMatcher* m = impl_->matcherOn(input.ut);
+  Input input(s);
+  if (!input.ok()) return std::nullopt;
+  icu::RegexMatcher* m = input.ascii ? impl_->matcherOn(input.utf16) : impl_->matcherOn(input.utf8->ut);
   if (!m) return std::nullopt;
   UErrorCode status = U_ZERO_ERROR;
   if (!m->find(status) || U_FAILURE(status)) return std::nullopt;
@@ -126,9 +171,9 @@ std::optional<RegexMatch> Regex::firstMatch(std::string_view s) const {
 
 std::vector<RegexMatch> Regex::allMatches(std::string_view s) const {
   std::vector<RegexMatch> out;
-  Utf8Text input(s);
-  if (U_FAILURE(input.status)) return out;
-  icu::RegexMatcher* m = impl_->matcherOn(input.ut);
+  Input input(s);
+  if (!input.ok()) return out;
+  icu::RegexMatcher* m = input.ascii ? impl_->matcherOn(input.utf16) : impl_->matcherOn(input.utf8->ut);
   if (!m) return out;
   UErrorCode status = U_ZERO_ERROR;
   // find() steps past an empty match by itself, so this loop always ends.
