@@ -17,7 +17,7 @@ std::string generateWindow(int elements) {
   for (int i = 0; i < elements / 4; ++i) {
     if (i) rows += ',';
     const std::string n = std::to_string(i);
-    const std::string snippet = i % 10 == 0 ? "Shared snippet" : "Snippet of note " + n + " with\ta tab";
+    const std::string snippet = i % 10 == 0 ? "Shared snippet" : "Snippet of note " + n + " with\\ta tab";
     rows += R"({"AXRoleDescription": "table row", "AXChildren": [
         {"AXValue": "Note title )" +
             n + R"("}, {"AXValue": ")" + snippet + R"("},
