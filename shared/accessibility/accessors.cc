@@ -42,6 +42,8 @@ std::optional<std::string> getValue(AXUIElementRef e) { return getTextAttribute(
 std::optional<std::string> getDescription(AXUIElementRef e) { return getTextAttribute(e, "AXDescription"); }
 std::optional<std::string> getIdentifier(AXUIElementRef e) { return getTextAttribute(e, "AXIdentifier"); }
 std::optional<std::string> getHelp(AXUIElementRef e) { return getTextAttribute(e, "AXHelp"); }
+std::optional<std::string> getLabel(AXUIElementRef e) { return getTextAttribute(e, "AXLabel"); }
+std::optional<std::string> getPlaceholder(AXUIElementRef e) { return getTextAttribute(e, "AXPlaceholderValue"); }
 
 std::optional<std::string> getURL(AXUIElementRef element) {
   auto value = copyAttr(element, "AXURL");

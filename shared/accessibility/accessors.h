@@ -28,6 +28,8 @@ std::optional<std::string> getValue(AXUIElementRef element);            // "AXVa
 std::optional<std::string> getDescription(AXUIElementRef element);      // "AXDescription"
 std::optional<std::string> getIdentifier(AXUIElementRef element);       // "AXIdentifier"
 std::optional<std::string> getHelp(AXUIElementRef element);             // "AXHelp"
+std::optional<std::string> getLabel(AXUIElementRef element);            // "AXLabel"
+std::optional<std::string> getPlaceholder(AXUIElementRef element);      // "AXPlaceholderValue"
 // Any further string attribute, read the same way.
 std::optional<std::string> getTextAttribute(AXUIElementRef element, std::string_view attributeName);
 

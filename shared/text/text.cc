@@ -253,6 +253,23 @@ bool hasSuffixCanonical(std::string_view s, std::string_view suffix) {
   return ns.endsWith(nx) && isCharacterBoundary(ns, ns.length() - nx.length());
 }
 
+bool containsCanonical(std::string_view s, std::string_view probe) {
+  if (probe.empty()) return false;
+  const icu::UnicodeString ns = normalized(s);
+  const icu::UnicodeString np = normalized(probe);
+  for (int32_t at = ns.indexOf(np); at >= 0; at = ns.indexOf(np, at + 1))
+    if (isCharacterBoundary(ns, at) && isCharacterBoundary(ns, at + np.length())) return true;
+  return false;
+}
+
+std::string canonicalKey(std::string_view s) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::UnicodeString u = toUnicode(s);
+  // Most texts are already in the form: they come back without a round trip through ICU.
+  if (nfc()->isNormalized(u, status) && U_SUCCESS(status)) return std::string(s);
+  return toUtf8(normalized(s));
+}
+
 bool contains(std::string_view s, std::string_view probe) {
   return !probe.empty() && s.find(probe) != std::string_view::npos;
 }

@@ -36,6 +36,12 @@ std::string dropLastCharacters(std::string_view s, std::size_t n);  // all but t
 bool canonicallyEqual(std::string_view a, std::string_view b);
 bool hasPrefixCanonical(std::string_view s, std::string_view prefix);
 bool hasSuffixCanonical(std::string_view s, std::string_view suffix);
+// Containment under canonical equivalence, matching whole characters only ("café" composed
+// contains "e" + U+0301 at its end, "é" does not contain "e"). An empty probe is in no text.
+bool containsCanonical(std::string_view s, std::string_view probe);
+// The text in one canonical form (NFC): canonically equivalent texts give the same key, so a set
+// of keys tells texts apart under canonical equivalence.
+std::string canonicalKey(std::string_view s);
 
 // Literal, case-sensitive byte tests. An empty probe never matches `contains`.
 bool contains(std::string_view s, std::string_view probe);

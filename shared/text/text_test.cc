@@ -214,6 +214,34 @@ TEST(Canonical, PrefixAndSuffixMatchWholeCharacters) {
   }
 }
 
+TEST(Canonical, ContainmentMatchesWholeCharacters) {
+  struct Case {
+    std::string s, probe;
+    bool contains;
+  } cases[] = {
+      {cat({"caf", kEAcute, " noir"}), cat({"f", kEPlusAcute, " "}), true},
+      {cat({"caf", kEPlusAcute}), kEAcute, true},
+      {cat({"caf", kEAcute}), "e", false},  // the accented letter is one character
+      {cat({"caf", kEPlusAcute}), "e", false},
+      {cat({"x", kEPlusAcute, "y"}), "\u0301", false},  // a mark alone is not a character
+      {cat({"a", kIndiaFlag, "b"}), "\U0001F1F3", false},
+      {"mail.example.com", "example", true},
+      {cat({kEPlusAcute, " e"}), "e", true},  // the occurrence inside a character is passed over
+      {"abc", "", false},                     // an empty probe is in no text
+      {"", "", false},
+      {"", "a", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(containsCanonical(c.s, c.probe), c.contains) << c.s << " / " << c.probe;
+}
+
+TEST(Canonical, KeyIsTheSameForEquivalentTexts) {
+  EXPECT_EQ(canonicalKey(kEPlusAcute), canonicalKey(kEAcute));
+  EXPECT_EQ(canonicalKey("a\u0301\u0323"), canonicalKey("a\u0323\u0301"));
+  EXPECT_EQ(canonicalKey("plain text"), "plain text");
+  EXPECT_NE(canonicalKey("\uFB01"), canonicalKey("fi"));
+  EXPECT_NE(canonicalKey("a"), canonicalKey("A"));
+}
+
 TEST(Literal, ByteTests) {
   struct Case {
     std::string s, probe;

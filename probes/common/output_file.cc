@@ -1,0 +1,61 @@
+#include "probes/common/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace probes {
+
+namespace {
+
+// Writes every byte, resuming after interrupted or partial writes.
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// The mode an ordinary new file gets: 0666 less the umask. The umask can only be read by
+// setting it; the programs are single-threaded.
+mode_t newFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+int writeFileAtomically(const std::string& path, std::string_view contents) {
+  // An empty path or one naming a folder has no file name to create.
+  if (path.empty()) return ENOENT;
+  if (path.back() == '/') return EISDIR;
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+
+  // Named after the target, cut so that a target name of any allowed length leaves room.
+  std::string temporary = folder + "." + name.substr(0, 64) + ".XXXXXX";
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
+
+  int error = 0;
+  if (!writeAll(fd, contents) || ::fchmod(fd, newFileMode()) != 0 || ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) ::unlink(temporary.c_str());
+  return error;
+}
+
+std::string describeError(int error) { return std::strerror(error); }
+
+}  // namespace probes
