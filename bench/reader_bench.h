@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -30,6 +32,63 @@ std::size_t countAttributeReads(Run&& run) {
   for (const std::string& line : journal.lines())
     if (line.find(R"("op":"read")") != std::string::npos) ++reads;
   return reads;
+}
+
+// The platform round trips of one call of `run`, from the journal: single reads, batched reads,
+// and the attribute reads (single, or a slot of a batch) of a pair (element, attribute) that an
+// earlier read of the call had already fetched.
+struct RoundTrips {
+  std::size_t reads = 0;
+  std::size_t batches = 0;
+  std::size_t repeated = 0;
+};
+
+template <typename Run>
+RoundTrips countRoundTrips(Run&& run) {
+  platform::testing::JournalCapture journal;
+  std::forward<Run>(run)();
+  RoundTrips trips;
+  std::unordered_set<std::string> fetched;
+  auto fetch = [&](std::string_view element, std::string_view attribute) {
+    std::string key(element);
+    key += '\n';
+    key += attribute;
+    if (!fetched.insert(std::move(key)).second) ++trips.repeated;
+  };
+  constexpr std::string_view kRead = R"({"op":"read","element":)";
+  constexpr std::string_view kBatch = R"({"op":"readMultiple","element":)";
+  for (const std::string& line : journal.lines()) {
+    std::string_view rest(line);
+    if (rest.starts_with(kRead)) {
+      ++trips.reads;
+      rest.remove_prefix(kRead.size());
+      const auto split = rest.find(R"(,"attribute":)");
+      std::string_view attribute = rest.substr(split + 13);
+      attribute.remove_suffix(1);  // "}"
+      fetch(rest.substr(0, split), attribute);
+    } else if (rest.starts_with(kBatch)) {
+      ++trips.batches;
+      rest.remove_prefix(kBatch.size());
+      const auto split = rest.find(R"(,"attributes":[)");
+      const std::string_view element = rest.substr(0, split);
+      std::string_view names = rest.substr(split + 15);
+      names.remove_suffix(2);  // "]}"
+      while (!names.empty()) {
+        const auto comma = names.find(R"(",")");
+        fetch(element, names.substr(0, comma == std::string_view::npos ? names.size() : comma + 1));
+        if (comma == std::string_view::npos) break;
+        names.remove_prefix(comma + 2);
+      }
+    }
+  }
+  return trips;
+}
+
+// Counters: round trips (single and batched reads) per element, and repeated reads.
+inline void reportRoundTrips(benchmark::State& state, const platform::World& world, const RoundTrips& trips) {
+  const double elements = static_cast<double>(world.elementCount());
+  state.counters["round_trips_per_element"] = static_cast<double>(trips.reads + trips.batches) / elements;
+  state.counters["repeated_reads"] = static_cast<double>(trips.repeated);
 }
 
 // Counters: messages, elements of the world, and reads per element.
