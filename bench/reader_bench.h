@@ -13,6 +13,8 @@
 #include <ctime>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 

@@ -187,6 +187,10 @@ std::string trimCharacters(std::string_view s, std::string_view set) {
   return trimWhere(s, [&](char32_t c) { return inSet(cps, c); });
 }
 
+std::string trimPunctuationAndBlanks(std::string_view s) {
+  return trimWhere(s, [](char32_t c) { return isPunctuation(c) || isBlank(c); });
+}
+
 std::string removeCharacters(std::string_view s, std::string_view set) {
   const std::u32string cps = toCodePoints(set);
   std::string out;
@@ -391,6 +395,10 @@ bool isDecimalDigit(char32_t c) {
 
 bool isLetter(char32_t c) {
   return c <= 0x10FFFF && (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_L_MASK) != 0;
+}
+
+bool isPunctuation(char32_t c) {
+  return c <= 0x10FFFF && (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_P_MASK) != 0;
 }
 
 std::u32string toCodePoints(std::string_view s) {

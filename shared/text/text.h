@@ -21,6 +21,8 @@ std::string trimBlanks(std::string_view s);
 std::string trimWhitespaceAndNewlines(std::string_view s);
 // Trims every code point of `set` (given as UTF-8) from both ends.
 std::string trimCharacters(std::string_view s, std::string_view set);
+// Trims punctuation (Unicode P*) and blanks (as trimBlanks) from both ends; line breaks stay.
+std::string trimPunctuationAndBlanks(std::string_view s);
 // Removes every occurrence of each code point of `set` (given as UTF-8), anywhere in the text.
 std::string removeCharacters(std::string_view s, std::string_view set);
 
@@ -71,6 +73,7 @@ bool isBlank(char32_t c);                  // Zs or tab
 bool isWhitespaceOrNewline(char32_t c);    // Z, U+0009..U+000D, U+0085
 bool isDecimalDigit(char32_t c);           // Unicode Nd
 bool isLetter(char32_t c);                 // Unicode L*
+bool isPunctuation(char32_t c);            // Unicode P*
 
 // Decodes UTF-8 into code points (input is always well-formed here; the loader mends it).
 std::u32string toCodePoints(std::string_view s);

@@ -80,6 +80,12 @@ TEST(Trimming, CharacterSets) {
   // Removing a combining mark leaves its base letter.
   EXPECT_EQ(removeCharacters(kEPlusAcute, "\u0301"), "e");
   EXPECT_EQ(removeCharacters("abc", ""), "abc");
+  // Punctuation of every P category and blanks go from the ends; symbols and line breaks stay.
+  EXPECT_EQ(trimPunctuationAndBlanks(" (Bob) "), "Bob");
+  EXPECT_EQ(trimPunctuationAndBlanks("\u00BFQu\u00E9?\u2026 \u00AB"), "Qu\u00E9");
+  EXPECT_EQ(trimPunctuationAndBlanks("-a_b.\n"), "a_b.\n");
+  EXPECT_EQ(trimPunctuationAndBlanks("$5+"), "$5+");
+  EXPECT_EQ(trimPunctuationAndBlanks("...!"), "");
 }
 
 TEST(CodePointClasses, FollowUnicodeCategories) {

@@ -13,21 +13,6 @@
 
 namespace {
 
-// Round trips to the platform in one run, single and batched reads alike, per element of the
-// world (the library's read counter sees the single reads only).
-void reportRoundTrips(benchmark::State& state, program::Run run, const std::vector<std::string>& args) {
-  platform::testing::JournalCapture journal;
-  {
-    bench::QuietStdout quiet;
-    run(args);
-  }
-  std::size_t trips = 0;
-  for (const std::string& line : journal.lines())
-    if (line.find(R"("op":"read)") != std::string::npos) ++trips;
-  state.counters["round_trips_per_element"] =
-      static_cast<double>(trips) / static_cast<double>(platform::currentWorld().elementCount());
-}
-
 // A browser window whose iCloud Mail page shows the mailboxes and a message list of `count`
 // rows (sender, time, subject, preview, flag button), with no message open.
 std::string generateMailbox(int count) {
@@ -65,7 +50,6 @@ void BM_ReadICloudMessageList(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   platform::testing::ScopedWorld world(generateMailbox(count));
   bench::benchmarkProgram(state, mail::applemail::browser::run, {"applemail-browser-reader", "dia"}, count);
-  reportRoundTrips(state, mail::applemail::browser::run, {"applemail-browser-reader", "dia"});
 }
 BENCHMARK(BM_ReadICloudMessageList)->Arg(1'000)->Arg(2'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 

@@ -13,21 +13,6 @@
 
 namespace {
 
-// Round trips to the platform in one run, single and batched reads alike, per element of the
-// world (the library's read counter sees the single reads only).
-void reportRoundTrips(benchmark::State& state, program::Run run, const std::vector<std::string>& args) {
-  platform::testing::JournalCapture journal;
-  {
-    bench::QuietStdout quiet;
-    run(args);
-  }
-  std::size_t trips = 0;
-  for (const std::string& line : journal.lines())
-    if (line.find(R"("op":"read)") != std::string::npos) ++trips;
-  state.counters["round_trips_per_element"] =
-      static_cast<double>(trips) / static_cast<double>(platform::currentWorld().elementCount());
-}
-
 // A browser window (toolbar with the address bar, web area) whose Gmail page shows a thread of
 // `count` messages: per message a sender heading, the date, the recipient block with its
 // "Show details" button, three body lines and the message's controls.
@@ -68,7 +53,6 @@ void BM_ReadGmailThread(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   platform::testing::ScopedWorld world(generateThread(count));
   bench::benchmarkProgram(state, mail::gmail::run, {"gmail-browser-reader", "arc"}, count);
-  reportRoundTrips(state, mail::gmail::run, {"gmail-browser-reader", "arc"});
 }
 BENCHMARK(BM_ReadGmailThread)->Arg(1'000)->Arg(2'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 

@@ -1,0 +1,31 @@
+// What the two personal-messaging browser readers (WhatsApp Web, LinkedIn messaging) share: the
+// chat context their searches return, the opening of the browser's focused window, and the
+// display time of their message lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shared/target/target.h"
+
+namespace chat {
+
+// The open chat's name (empty when none was found) and whether the page marks it as a group.
+struct ChatContext {
+  std::string name;
+  bool isGroup = false;
+
+  friend bool operator==(const ChatContext&, const ChatContext&) = default;
+};
+
+// The browser of the key, its enhanced interface switched on, its focused window only; the
+// failures reported as "PermissionDenied", "UnknownBrowser", "BrowserNotRunning" and
+// "NoFocusedWindow".
+target::Plan focusedBrowserWindowPlan(std::string_view browserKey);
+
+// A message's time as the page shows it into its display time: "Unknown time" when empty, " IST"
+// appended when it holds "AM" or "PM" and not yet "IST"; any other time unchanged. Nothing is
+// parsed and no zone conversion takes place.
+std::string formatTimestamp(std::string_view time);
+
+}  // namespace chat
