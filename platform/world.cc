@@ -414,7 +414,7 @@ class WorldLoader {
     axParent_ = intern("AXParent");
   }
 
-  // --- the parser's events ---
+  // --- the parser's events; each one has the next number ---
 
   bool null() {
     ++seq_;
@@ -457,23 +457,27 @@ class WorldLoader {
   bool start_object(std::size_t) {
     ++seq_;
     if (++depth_ > World::kMaxNesting) return textFault_.setNesting();
-    return open(false);
+    open(false);
+    return true;
   }
   bool start_array(std::size_t) {
     ++seq_;
     if (++depth_ > World::kMaxNesting) return textFault_.setNesting();
-    return open(true);
+    open(true);
+    return true;
   }
   bool key(std::string& k);
   bool end_object() {
     ++seq_;
     --depth_;
-    return close(false);
+    close(false);
+    return true;
   }
   bool end_array() {
     ++seq_;
     --depth_;
-    return close(true);
+    close(true);
+    return true;
   }
   bool parse_error(std::size_t at, const std::string&, const Json::exception& e) { return textFault_.set(at, e); }
 
@@ -486,7 +490,6 @@ class WorldLoader {
     ignored,
     section,
     applications,
-    application,
     pid,
     bundleIdentifier,
     localizedName,
@@ -511,32 +514,34 @@ class WorldLoader {
     std::string* s = nullptr;
   };
 
+  // One open container. Kept small: a deep file has two per element level.
+  struct Frame {
+    explicit Frame(Kind k, Role inParent = Role::ignored) : kind(k), context(inParent) {}
+    Kind kind;
+    Role context;               // what this container is in its parent
+    Role role = Role::ignored;  // of the value after the current key (objects), of every member (arrays)
+    bool childList = false;     // array: the value of "AXChildren" or "AXWindows"
+    std::uint32_t skipped = 0;  // skip: containers open inside the skipped one
+    std::size_t start = 0;      // element: its state in elements_; array: its first member in values_;
+                                // document: the section of the current member
+    std::uint64_t startSeq = 0;
+    std::uint64_t keySeq = 0;
+  };
+
   // Sizes of the lists when an element object began: what to drop if it turns out not to be one.
   struct Marks {
     std::size_t nodes, ids, links, refs, faults;
   };
-
-  struct Frame {
-    explicit Frame(Kind k) : kind(k) {}
-    Kind kind;
-    Role role = Role::ignored;     // of the value after the current key (objects), of every member (arrays)
-    Role context = Role::ignored;  // what this container is in its parent
-    bool childList = false;        // array: the value of "AXChildren" or "AXWindows"
-    bool listed = false;           // element: a member of such an array, so it will likely get a parent
+  struct ElementState {
+    Node* node;
+    std::size_t nodeIndex;
+    std::size_t attrStart;  // its first attribute in scratch_
+    Marks marks;
+    std::uint64_t textSeq = 0;  // the member "text", should the object be an attributed string
+    bool listed = false;        // a member of a child list, so it will likely get a parent
     bool sawId = false;
     bool sawParent = false;
-    std::uint32_t skipped = 0;  // skip: containers open inside the skipped one
-    std::size_t section = 0;    // document: the section the current member goes to
-    std::size_t attr = 0;       // element: the current attribute in scratch_
-    std::size_t attrStart = 0;  // element: its first attribute in scratch_
-    std::size_t nodeIndex = 0;
-    std::uint64_t startSeq = 0;
-    std::uint64_t keySeq = 0;
-    std::uint64_t textSeq = 0;  // element: the member "text", should the object be an attributed string
-    Node* node = nullptr;
-    Marks marks{};
-    Array members;  // array
-    std::unique_ptr<std::unordered_set<const char*>> names;  // element with many attributes
+    std::unique_ptr<std::unordered_set<const char*>> names;  // with many attributes
   };
 
   // A fault, ranked as the two-walk loader met them: the first walk (element objects, "$id"s)
@@ -587,8 +592,8 @@ class WorldLoader {
     std::string value;
     std::uint64_t seq = 0;
   };
-  // The members of the object being read as "$ref", "$url", "$kind" or "$error" (only one is
-  // open at a time: nothing inside such an object is read as an element).
+  // The members of the object being read as "$ref", "$url", "$kind" or "$error" (one at a time:
+  // nothing inside such an object is read).
   struct Special {
     SpecialMember ref, url, kind, error, text;
   };
@@ -607,18 +612,41 @@ class WorldLoader {
   }
 
   void fault(int walk, int field, std::uint64_t rank, std::uint64_t place, const char* below, std::string what) {
-    faults_.push_back(Fault{walk, walk == 1 ? 0 : app_.index, walk == 1 ? 0 : field, rank, place, below, std::move(what)});
+    faults_.push_back(
+        Fault{walk, walk == 1 ? 0 : app_.index, walk == 1 ? 0 : field, rank, place, below, std::move(what)});
   }
+
+  static Value valueOf(const Scalar& s) {
+    switch (s.type) {
+      case Scalar::boolean: return Value(s.b);
+      case Scalar::integer: return Value(static_cast<double>(s.i));
+      case Scalar::natural: return Value(static_cast<double>(s.u));
+      case Scalar::real: return Value(s.d);
+      case Scalar::text: return Value(std::move(*s.s));
+      case Scalar::null: break;
+    }
+    return faulty();
+  }
+  void toSection(const Scalar& s) {
+    switch (s.type) {
+      case Scalar::null: section_.null(); break;
+      case Scalar::boolean: section_.boolean(s.b); break;
+      case Scalar::integer: section_.number_integer(s.i); break;
+      case Scalar::natural: section_.number_unsigned(s.u); break;
+      case Scalar::real: section_.number_float(s.d, std::string()); break;
+      case Scalar::text: section_.string(*s.s); break;
+    }
+  }
+
+  // Stands for a value with a fault, keeping the places of its neighbours. It must not pass for
+  // a text: an attributed string's "text" may hold it, and its fault goes if the object does.
+  static Value faulty() { return Value(Range{}); }
 
   bool scalar(const Scalar& s);
-  bool open(bool array);
-  bool close(bool array);
-
-  void pushSkip() {
-    Frame f{Kind::skip};
-    frames_.push_back(std::move(f));
-  }
+  void open(bool array);
+  void close(bool array);
   void pushElement(Role context);
+  void setId(Frame& f, std::string& id);
   void retract(Frame& f);
   void deliver(Value value, std::size_t ref = kNoRef);
   void finishElement();
@@ -637,10 +665,6 @@ class WorldLoader {
     }
   }
 
-  // Stands for a value with a fault, keeping the places of its neighbours. It must not pass for
-  // a text: an attributed string's "text" may hold it, and its fault goes if the object does.
-  static Value faulty() { return Value(Range{}); }
-
   static constexpr std::size_t kNoRef = std::numeric_limits<std::size_t>::max();
 
   World& world_;
@@ -650,12 +674,14 @@ class WorldLoader {
   TextFault textFault_;
 
   std::vector<Frame> frames_;
-  std::vector<Attribute> scratch_;  // attributes of the open elements, innermost last
+  std::vector<ElementState> elements_;  // of the open element objects, innermost last
+  std::vector<Attribute> scratch_;      // attributes of the open elements, innermost last
+  std::vector<Value> values_;           // members of the open arrays, innermost last
   std::unordered_map<std::string_view, IdEntry> ids_;
   std::vector<IdChange> idChanges_;
   std::vector<PendingRef> refs_;
   std::vector<Slot> slots_;
-  std::vector<ParentLink> links_;  // child, parent; the first listing wins
+  std::vector<ParentLink> links_;  // in the order the first walk met the listings; the first wins
   std::vector<Fault> faults_;
   Special special_;
 
@@ -682,15 +708,8 @@ bool WorldLoader::scalar(const Scalar& s) {
         appsNotArray_ = seq_;
       } else if (f.role == Role::section) {
         section_.begin();
-        switch (s.type) {
-          case Scalar::null: section_.null(); break;
-          case Scalar::boolean: section_.boolean(s.b); break;
-          case Scalar::integer: section_.number_integer(s.i); break;
-          case Scalar::natural: section_.number_unsigned(s.u); break;
-          case Scalar::real: section_.number_float(s.d, std::string()); break;
-          case Scalar::text: section_.string(*s.s); break;
-        }
-        sections_[f.section] = std::move(section_.root());
+        toSection(s);
+        sections_[f.start] = std::move(section_.root());
       }
       return true;
     case Kind::applications:
@@ -712,7 +731,8 @@ bool WorldLoader::scalar(const Scalar& s) {
         case Role::bundleIdentifier:
         case Role::localizedName: {
           const bool bundle = f.role == Role::bundleIdentifier;
-          if (s.type == Scalar::text) (bundle ? app_.app.info.bundleIdentifier : app_.app.info.localizedName) = std::move(*s.s);
+          if (s.type == Scalar::text)
+            (bundle ? app_.app.info.bundleIdentifier : app_.app.info.localizedName) = std::move(*s.s);
           else fault(2, bundle ? kBundleIdentifier : kLocalizedName, seq_, f.keySeq, "", "must be a text");
           return true;
         }
@@ -721,37 +741,10 @@ bool WorldLoader::scalar(const Scalar& s) {
       }
     case Kind::element:
       if (f.role == Role::id) {
-        if (s.type != Scalar::text) {
-          fault(1, 0, f.startSeq, f.keySeq, "", "must be a text");
-          return true;
-        }
-        Node& n = *f.node;
-        n.name = std::move(*s.s);
-        IdEntry entry{&n, f.nodeIndex, f.startSeq, f.keySeq};
-        auto it = ids_.find(n.name);
-        if (it == ids_.end()) {
-          ids_.emplace(n.name, entry);
-          idChanges_.push_back({n.name, false, {}});
-        } else if (it->second.index < f.nodeIndex) {
-          fault(1, 0, f.startSeq, f.keySeq, "", "duplicate $id \"" + n.name + "\"");
-        } else {
-          // The earlier holder lies inside this element, which the first walk visits first.
-          IdEntry previous = it->second;
-          fault(1, 0, previous.startSeq, previous.keySeq, "", "duplicate $id \"" + n.name + "\"");
-          idChanges_.push_back({n.name, true, previous});
-          ids_.erase(it);
-          ids_.emplace(n.name, entry);
-        }
-        return true;
-      }
-      // An attribute.
-      switch (s.type) {
-        case Scalar::null: return true;
-        case Scalar::boolean: deliver(Value(s.b)); return true;
-        case Scalar::integer: deliver(Value(static_cast<double>(s.i))); return true;
-        case Scalar::natural: deliver(Value(static_cast<double>(s.u))); return true;
-        case Scalar::real: deliver(Value(s.d)); return true;
-        case Scalar::text: deliver(Value(std::move(*s.s))); return true;
+        if (s.type == Scalar::text) setId(f, *s.s);
+        else fault(1, 0, f.startSeq, f.keySeq, "", "must be a text");
+      } else if (s.type != Scalar::null) {
+        deliver(valueOf(s));
       }
       return true;
     case Kind::special:
@@ -761,145 +754,124 @@ bool WorldLoader::scalar(const Scalar& s) {
       }
       return true;
     case Kind::array:
-      switch (s.type) {
-        case Scalar::null:
-          fault(2, kElement, seq_, seq_, "", "an array member cannot be null");
-          deliver(faulty());
-          return true;
-        case Scalar::boolean: deliver(Value(s.b)); return true;
-        case Scalar::integer: deliver(Value(static_cast<double>(s.i))); return true;
-        case Scalar::natural: deliver(Value(static_cast<double>(s.u))); return true;
-        case Scalar::real: deliver(Value(s.d)); return true;
-        case Scalar::text: deliver(Value(std::move(*s.s))); return true;
-      }
+      if (s.type == Scalar::null) fault(2, kElement, seq_, seq_, "", "an array member cannot be null");
+      deliver(valueOf(s));
       return true;
     case Kind::skip: return true;
-    case Kind::section:
-      switch (s.type) {
-        case Scalar::null: section_.null(); break;
-        case Scalar::boolean: section_.boolean(s.b); break;
-        case Scalar::integer: section_.number_integer(s.i); break;
-        case Scalar::natural: section_.number_unsigned(s.u); break;
-        case Scalar::real: section_.number_float(s.d, std::string()); break;
-        case Scalar::text: section_.string(*s.s); break;
-      }
-      return true;
+    case Kind::section: toSection(s); return true;
   }
   return true;
 }
 
-bool WorldLoader::open(bool array) {
+void WorldLoader::setId(Frame& f, std::string& id) {
+  ElementState& e = elements_[f.start];
+  Node& n = *e.node;
+  n.name = std::move(id);
+  IdEntry entry{&n, e.nodeIndex, f.startSeq, f.keySeq};
+  auto it = ids_.find(n.name);
+  if (it == ids_.end()) {
+    ids_.emplace(n.name, entry);
+    idChanges_.push_back({n.name, false, {}});
+  } else if (it->second.index < e.nodeIndex) {
+    fault(1, 0, f.startSeq, f.keySeq, "", "duplicate $id \"" + n.name + "\"");
+  } else {
+    // The earlier holder lies inside this element, which the first walk visits first.
+    IdEntry previous = it->second;
+    fault(1, 0, previous.startSeq, previous.keySeq, "", "duplicate $id \"" + n.name + "\"");
+    idChanges_.push_back({n.name, true, previous});
+    ids_.erase(it);
+    ids_.emplace(n.name, entry);
+  }
+}
+
+void WorldLoader::open(bool array) {
   if (frames_.empty()) {
-    if (array) {
-      rootNotObject_ = seq_;
-      pushSkip();
-    } else {
-      Frame f{Kind::document};
-      f.startSeq = seq_;
-      frames_.push_back(std::move(f));
-    }
-    return true;
+    if (array) rootNotObject_ = seq_;
+    frames_.emplace_back(array ? Kind::skip : Kind::document);
+    return;
   }
   Frame& f = frames_.back();
   switch (f.kind) {
     case Kind::document:
       if (f.role == Role::applications) {
-        if (array) {
-          Frame apps{Kind::applications};
-          frames_.push_back(std::move(apps));
-        } else {
-          appsNotArray_ = seq_;
-          pushSkip();
-        }
+        if (!array) appsNotArray_ = seq_;
+        frames_.emplace_back(array ? Kind::applications : Kind::skip);
       } else if (f.role == Role::section) {
-        std::size_t section = f.section;
+        const std::size_t section = f.start;
         section_.begin();
         array ? section_.start_array(0) : section_.start_object(0);
-        Frame s{Kind::section};
-        s.section = section;
-        frames_.push_back(std::move(s));
+        frames_.emplace_back(Kind::section).start = section;
       } else {
-        pushSkip();
+        frames_.emplace_back(Kind::skip);
       }
-      return true;
+      return;
     case Kind::applications:
       ++appCount_;
       if (array) {
         fault(1, 0, seq_, seq_, "", "an application must be an object");
-        pushSkip();
+        frames_.emplace_back(Kind::skip);
       } else {
         app_ = ApplicationState{};
         app_.index = appCount_ - 1;
         app_.startSeq = seq_;
-        frames_.push_back(Frame{Kind::application});
+        frames_.emplace_back(Kind::application);
       }
-      return true;
+      return;
     case Kind::application:
       switch (f.role) {
         case Role::pid: fault(2, kPid, seq_, f.keySeq, "", "must be an integer process id"); break;
         case Role::bundleIdentifier: fault(2, kBundleIdentifier, seq_, f.keySeq, "", "must be a text"); break;
         case Role::localizedName: fault(2, kLocalizedName, seq_, f.keySeq, "", "must be a text"); break;
         case Role::appElement:
-          if (!array) {
-            pushElement(Role::appElement);
-            return true;
-          }
+          if (!array) return pushElement(Role::appElement);
           fault(1, 0, seq_, seq_, "", "must be an element object");
           break;
         default: break;
       }
-      pushSkip();
-      return true;
+      frames_.emplace_back(Kind::skip);
+      return;
     case Kind::element:
       if (f.role == Role::id) {
         fault(1, 0, f.startSeq, f.keySeq, "", "must be a text");
-        pushSkip();
+        frames_.emplace_back(Kind::skip);
       } else if (array) {
-        Frame a{Kind::array};
-        a.context = Role::attribute;
+        const char* name = scratch_.back().name.data();
+        Frame& a = frames_.emplace_back(Kind::array, Role::attribute);
         a.role = Role::member;
-        a.startSeq = seq_;
-        a.childList = scratch_[f.attr].name.data() == axChildren_.data() || scratch_[f.attr].name.data() == axWindows_.data();
-        frames_.push_back(std::move(a));
+        a.childList = name == axChildren_.data() || name == axWindows_.data();
+        a.start = values_.size();
       } else {
         pushElement(Role::attribute);
       }
-      return true;
-    case Kind::special:
-      pushSkip();
-      return true;
+      return;
+    case Kind::special: frames_.emplace_back(Kind::skip); return;
     case Kind::array:
       if (array) {
-        Frame a{Kind::array};
-        a.context = Role::member;
+        Frame& a = frames_.emplace_back(Kind::array, Role::member);
         a.role = Role::member;
-        a.startSeq = seq_;
-        frames_.push_back(std::move(a));
+        a.start = values_.size();
       } else {
         pushElement(Role::member);
       }
-      return true;
-    case Kind::skip: ++f.skipped; return true;
-    case Kind::section:
-      array ? section_.start_array(0) : section_.start_object(0);
-      return true;
+      return;
+    case Kind::skip: ++f.skipped; return;
+    case Kind::section: array ? section_.start_array(0) : section_.start_object(0); return;
   }
-  return true;
 }
 
 void WorldLoader::pushElement(Role context) {
-  Frame f{Kind::element};
-  f.context = context;
+  const bool listed = context == Role::member && frames_.back().childList;
+  Frame& f = frames_.emplace_back(Kind::element, context);
   f.role = Role::attribute;
   f.startSeq = seq_;
-  f.listed = context == Role::member && frames_.back().childList;
-  f.marks = Marks{world_.nodes_.size(), idChanges_.size(), links_.size(), refs_.size(), faults_.size()};
-  f.attrStart = scratch_.size();
-  Node& n = world_.nodes_.emplace_back();
-  f.node = &n;
-  f.nodeIndex = world_.nodes_.size() - 1;
-  n.name = "e" + std::to_string(world_.nodes_.size());
-  frames_.push_back(std::move(f));
+  f.start = elements_.size();
+  ElementState& e = elements_.emplace_back();
+  e.marks = Marks{world_.nodes_.size(), idChanges_.size(), links_.size(), refs_.size(), faults_.size()};
+  e.attrStart = scratch_.size();
+  e.listed = listed;
+  e.node = &world_.nodes_.emplace_back();
+  e.nodeIndex = world_.nodes_.size() - 1;
+  e.node->name = "e" + std::to_string(world_.nodes_.size());
 }
 
 bool WorldLoader::key(std::string& k) {
@@ -917,7 +889,7 @@ bool WorldLoader::key(std::string& k) {
         for (std::size_t i = 0; i < kSectionCount; ++i) {
           if (k == kSections[i].name) {
             f.role = Role::section;
-            f.section = i;
+            f.start = i;
           }
         }
       }
@@ -935,46 +907,48 @@ bool WorldLoader::key(std::string& k) {
       else f.role = Role::ignored;
       return true;
     }
-    case Kind::element:
+    case Kind::element: {
+      ElementState& e = elements_[f.start];
       if (k.size() > 1 && k[0] == '$') {
         if (k == "$id") {
-          if (f.sawId) throw RepeatedMember{};
-          f.sawId = true;
+          if (e.sawId) throw RepeatedMember{};
+          e.sawId = true;
           f.role = Role::id;
           return true;
         }
-        if (k == "$ref" || k == "$url" || k == "$kind" || k == "$error") retract(f);
-      }
-      if (f.kind == Kind::element) {
-        std::string_view name = intern(k);
-        // Attribute names are interned, so a repeated name is a repeated address.
-        const std::size_t count = scratch_.size() - f.attrStart;
-        if (f.names) {
-          if (!f.names->insert(name.data()).second) throw RepeatedMember{};
-        } else {
-          for (std::size_t i = f.attrStart; i < scratch_.size(); ++i)
-            if (scratch_[i].name.data() == name.data()) throw RepeatedMember{};
-          if (count >= 16) {
-            f.names = std::make_unique<std::unordered_set<const char*>>();
-            for (std::size_t i = f.attrStart; i < scratch_.size(); ++i) f.names->insert(scratch_[i].name.data());
-            f.names->insert(name.data());
-          }
+        if (k == "$ref" || k == "$url" || k == "$kind" || k == "$error") {
+          retract(f);
+          f.role = k == "$ref" ? Role::ref : k == "$url" ? Role::url : k == "$kind" ? Role::kind : Role::error;
+          *specialMember(f.role) = SpecialMember{true, false, {}, seq_};
+          return true;
         }
-        if (name.data() == axParent_.data()) f.sawParent = true;
-        if (name == "text") f.textSeq = seq_;
-        scratch_.push_back(Attribute{name, std::nullopt, ax::Error::success});
-        f.attr = scratch_.size() - 1;
-        f.role = Role::attribute;
-        return true;
       }
-      [[fallthrough]];
+      std::string_view name = intern(k);
+      // Attribute names are interned, so a repeated name is a repeated address.
+      if (e.names) {
+        if (!e.names->insert(name.data()).second) throw RepeatedMember{};
+      } else {
+        for (std::size_t i = e.attrStart; i < scratch_.size(); ++i)
+          if (scratch_[i].name.data() == name.data()) throw RepeatedMember{};
+        if (scratch_.size() - e.attrStart >= 16) {
+          e.names = std::make_unique<std::unordered_set<const char*>>();
+          for (std::size_t i = e.attrStart; i < scratch_.size(); ++i) e.names->insert(scratch_[i].name.data());
+          e.names->insert(name.data());
+        }
+      }
+      if (name.data() == axParent_.data()) e.sawParent = true;
+      if (name == "text") e.textSeq = seq_;
+      scratch_.push_back(Attribute{name, std::nullopt, ax::Error::success});
+      f.role = Role::attribute;
+      return true;
+    }
     case Kind::special:
-      f.role = k == "$ref"    ? Role::ref
-               : k == "$url"  ? Role::url
-               : k == "$kind" ? Role::kind
+      f.role = k == "$ref"     ? Role::ref
+               : k == "$url"   ? Role::url
+               : k == "$kind"  ? Role::kind
                : k == "$error" ? Role::error
-               : k == "text"  ? Role::text
-                              : Role::ignored;
+               : k == "text"   ? Role::text
+                               : Role::ignored;
       if (SpecialMember* m = specialMember(f.role)) *m = SpecialMember{true, false, {}, seq_};
       return true;
     case Kind::section: section_.key(k); return true;
@@ -985,39 +959,39 @@ bool WorldLoader::key(std::string& k) {
   return true;
 }
 
-// The object `f` has a member that makes it a value rather than an element: forget all that was
-// made inside it. All of that lies at the ends of the lists.
+// The object of frame `f` has a member that makes it a value rather than an element: forget all
+// that was made inside it, which lies at the ends of the lists.
 void WorldLoader::retract(Frame& f) {
+  ElementState& e = elements_[f.start];
   special_ = Special{};
-  if (f.textSeq) {
-    for (std::size_t i = f.attrStart; i < scratch_.size(); ++i) {
+  if (e.textSeq) {
+    for (std::size_t i = e.attrStart; i < scratch_.size(); ++i) {
       const Attribute& a = scratch_[i];
       if (a.name != "text") continue;
       special_.text.present = true;
-      special_.text.seq = f.textSeq;
+      special_.text.seq = e.textSeq;
       if (a.value && a.value->string()) {
         special_.text.text = true;
         special_.text.value = *a.value->string();
       }
     }
   }
-  scratch_.resize(f.attrStart);
+  scratch_.resize(e.attrStart);
   // The registrations point into the nodes' names: undo them before the nodes go.
-  while (idChanges_.size() > f.marks.ids) {
+  while (idChanges_.size() > e.marks.ids) {
     IdChange& change = idChanges_.back();
     ids_.erase(change.id);
     if (change.hadPrevious) ids_.emplace(std::string_view(change.previous.node->name), change.previous);
     idChanges_.pop_back();
   }
-  while (world_.nodes_.size() > f.marks.nodes) world_.nodes_.pop_back();
-  links_.resize(f.marks.links);
-  refs_.resize(f.marks.refs);
-  faults_.resize(f.marks.faults);
+  while (world_.nodes_.size() > e.marks.nodes) world_.nodes_.pop_back();
+  links_.resize(e.marks.links);
+  refs_.resize(e.marks.refs);
+  faults_.resize(e.marks.faults);
   const std::size_t self = frames_.size() - 1;
   while (!slots_.empty() && slots_.back().frame == self) slots_.pop_back();
+  elements_.pop_back();
   f.kind = Kind::special;
-  f.node = nullptr;
-  f.names.reset();
   if (f.context == Role::appElement) fault(1, 0, f.startSeq, f.startSeq, "", "must be an element object");
 }
 
@@ -1027,40 +1001,39 @@ void WorldLoader::deliver(Value value, std::size_t ref) {
   Frame& f = frames_.back();
   const std::size_t self = frames_.size() - 1;
   if (f.kind == Kind::array) {
-    f.members.push_back(std::move(value));
-    if (ref != kNoRef) slots_.push_back({self, f.members.size() - 1, ref});
+    if (ref != kNoRef) slots_.push_back({self, values_.size() - f.start, ref});
+    values_.push_back(std::move(value));
   } else {
-    scratch_[f.attr].value = std::move(value);
-    if (ref != kNoRef) slots_.push_back({self, f.attr - f.attrStart, ref});
+    const ElementState& e = elements_[f.start];
+    if (ref != kNoRef) slots_.push_back({self, scratch_.size() - 1 - e.attrStart, ref});
+    scratch_.back().value = std::move(value);
   }
 }
 
-bool WorldLoader::close(bool array) {
+void WorldLoader::close(bool array) {
   Frame& f = frames_.back();
   switch (f.kind) {
     case Kind::document:
-    case Kind::applications: frames_.pop_back(); return true;
+    case Kind::applications: frames_.pop_back(); return;
     case Kind::application:
       frames_.pop_back();
       finishApplication();
-      return true;
-    case Kind::element: finishElement(); return true;
-    case Kind::special: finishSpecial(); return true;
-    case Kind::array: finishArray(); return true;
+      return;
+    case Kind::element: finishElement(); return;
+    case Kind::special: finishSpecial(); return;
+    case Kind::array: finishArray(); return;
     case Kind::skip:
       if (f.skipped) --f.skipped;
       else frames_.pop_back();
-      return true;
-    case Kind::section: {
+      return;
+    case Kind::section:
       array ? section_.end_array() : section_.end_object();
       if (section_.done()) {
-        sections_[f.section] = std::move(section_.root());
+        sections_[f.start] = std::move(section_.root());
         frames_.pop_back();
       }
-      return true;
-    }
+      return;
   }
-  return true;
 }
 
 void WorldLoader::finishApplication() {
@@ -1071,17 +1044,17 @@ void WorldLoader::finishApplication() {
 
 void WorldLoader::finishElement() {
   const std::size_t self = frames_.size() - 1;
-  Frame& f = frames_.back();
-  Node& n = *f.node;
-  const std::size_t count = scratch_.size() - f.attrStart;
-  n.attributes.reserve(count + (f.listed && !f.sawParent ? 1 : 0));
-  for (std::size_t i = f.attrStart; i < scratch_.size(); ++i) n.attributes.push_back(std::move(scratch_[i]));
-  scratch_.resize(f.attrStart);
+  const Role context = frames_.back().context;
+  ElementState& e = elements_.back();
+  Node& n = *e.node;
+  n.attributes.reserve(scratch_.size() - e.attrStart + (e.listed && !e.sawParent ? 1 : 0));
+  for (std::size_t i = e.attrStart; i < scratch_.size(); ++i) n.attributes.push_back(std::move(scratch_[i]));
+  scratch_.resize(e.attrStart);
   while (!slots_.empty() && slots_.back().frame == self) {
     refs_[slots_.back().ref].slot = &*n.attributes[slots_.back().index].value;
     slots_.pop_back();
   }
-  const Role context = f.context;
+  elements_.pop_back();
   frames_.pop_back();
   if (context == Role::appElement) app_.app.element = &n;
   else deliver(Value(ElementRef{&n}));
@@ -1089,24 +1062,34 @@ void WorldLoader::finishElement() {
 
 void WorldLoader::finishArray() {
   const std::size_t self = frames_.size() - 1;
-  Frame& f = frames_.back();
+  const Frame& f = frames_.back();
   std::size_t firstSlot = slots_.size();
   while (firstSlot > 0 && slots_[firstSlot - 1].frame == self) --firstSlot;
-  if (f.childList) {
-    const Node* parent = frames_[self - 1].node;
-    std::size_t s = firstSlot;
-    for (std::size_t i = 0; i < f.members.size(); ++i) {
-      if (s < slots_.size() && slots_[s].index == i) {
-        links_.push_back({nullptr, slots_[s++].ref, parent});
-      } else if (const ElementRef* child = f.members[i].element(); child && *child) {
-        links_.push_back({*child, kNoRef, parent});
+  Value value;
+  if (f.start == values_.size()) {
+    // Most arrays in a world are empty child lists; they share one array.
+    static const auto kEmpty = std::make_shared<Array>();
+    value = Value(kEmpty);
+  } else {
+    Array members(std::make_move_iterator(values_.begin() + static_cast<std::ptrdiff_t>(f.start)),
+                  std::make_move_iterator(values_.end()));
+    values_.resize(f.start);
+    if (f.childList) {
+      const Node* parent = elements_.back().node;
+      std::size_t s = firstSlot;
+      for (std::size_t i = 0; i < members.size(); ++i) {
+        if (s < slots_.size() && slots_[s].index == i) {
+          links_.push_back({nullptr, slots_[s++].ref, parent});
+        } else if (const ElementRef* child = members[i].element(); child && *child) {
+          links_.push_back({*child, kNoRef, parent});
+        }
       }
     }
+    // Moving the members keeps their addresses, so the slots can point at them now.
+    for (std::size_t s = firstSlot; s < slots_.size(); ++s) refs_[slots_[s].ref].slot = &members[slots_[s].index];
+    value = Value(std::move(members));
   }
-  // Moving the members keeps their addresses, so the slots can point at them now.
-  for (std::size_t s = firstSlot; s < slots_.size(); ++s) refs_[slots_[s].ref].slot = &f.members[slots_[s].index];
   slots_.resize(firstSlot);
-  Value value(std::move(f.members));
   frames_.pop_back();
   deliver(std::move(value));
 }
@@ -1123,9 +1106,8 @@ std::optional<Value> WorldLoader::reference(const SpecialMember& ref, std::size_
 }
 
 void WorldLoader::finishSpecial() {
-  Frame& f = frames_.back();
-  const Role context = f.context;
-  const std::uint64_t start = f.startSeq;
+  const Role context = frames_.back().context;
+  const std::uint64_t start = frames_.back().startSeq;
   frames_.pop_back();
   if (context == Role::appElement) return;  // already a fault
 
@@ -1138,7 +1120,7 @@ void WorldLoader::finishSpecial() {
     if (special_.error.text) {
       for (const ErrorName& e : kErrorNames) {
         if (special_.error.value == e.name) {
-          scratch_[frames_.back().attr].error = e.error;
+          scratch_.back().error = e.error;
           return;
         }
       }
