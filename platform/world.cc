@@ -418,41 +418,41 @@ class WorldLoader {
 
   bool null() {
     ++seq_;
-    return scalar(Scalar{Scalar::null});
+    return scalar(Scalar{Scalar::kNull});
   }
   bool boolean(bool b) {
     ++seq_;
-    Scalar s{Scalar::boolean};
+    Scalar s{Scalar::kBoolean};
     s.b = b;
     return scalar(s);
   }
   bool number_integer(std::int64_t n) {
     ++seq_;
-    Scalar s{Scalar::integer};
+    Scalar s{Scalar::kInteger};
     s.i = n;
     return scalar(s);
   }
   bool number_unsigned(std::uint64_t n) {
     ++seq_;
-    Scalar s{Scalar::natural};
+    Scalar s{Scalar::kNatural};
     s.u = n;
     return scalar(s);
   }
   bool number_float(double d, const std::string&) {
     ++seq_;
-    Scalar s{Scalar::real};
+    Scalar s{Scalar::kReal};
     s.d = d;
     return scalar(s);
   }
   bool string(std::string& text) {
     ++seq_;
-    Scalar s{Scalar::text};
+    Scalar s{Scalar::kText};
     s.s = &text;
     return scalar(s);
   }
   bool binary(Json::binary_t&) {
     ++seq_;
-    return scalar(Scalar{Scalar::null});
+    return scalar(Scalar{Scalar::kNull});
   }
   bool start_object(std::size_t) {
     ++seq_;
@@ -506,7 +506,7 @@ class WorldLoader {
   enum class Kind : std::uint8_t { document, applications, application, element, special, array, skip, section };
 
   struct Scalar {
-    enum Type { null, boolean, integer, natural, real, text } type;
+    enum Type { kNull, kBoolean, kInteger, kNatural, kReal, kText } type;
     bool b = false;
     std::int64_t i = 0;
     std::uint64_t u = 0;
@@ -618,23 +618,23 @@ class WorldLoader {
 
   static Value valueOf(const Scalar& s) {
     switch (s.type) {
-      case Scalar::boolean: return Value(s.b);
-      case Scalar::integer: return Value(static_cast<double>(s.i));
-      case Scalar::natural: return Value(static_cast<double>(s.u));
-      case Scalar::real: return Value(s.d);
-      case Scalar::text: return Value(std::move(*s.s));
-      case Scalar::null: break;
+      case Scalar::kBoolean: return Value(s.b);
+      case Scalar::kInteger: return Value(static_cast<double>(s.i));
+      case Scalar::kNatural: return Value(static_cast<double>(s.u));
+      case Scalar::kReal: return Value(s.d);
+      case Scalar::kText: return Value(std::move(*s.s));
+      case Scalar::kNull: break;
     }
     return faulty();
   }
   void toSection(const Scalar& s) {
     switch (s.type) {
-      case Scalar::null: section_.null(); break;
-      case Scalar::boolean: section_.boolean(s.b); break;
-      case Scalar::integer: section_.number_integer(s.i); break;
-      case Scalar::natural: section_.number_unsigned(s.u); break;
-      case Scalar::real: section_.number_float(s.d, std::string()); break;
-      case Scalar::text: section_.string(*s.s); break;
+      case Scalar::kNull: section_.null(); break;
+      case Scalar::kBoolean: section_.boolean(s.b); break;
+      case Scalar::kInteger: section_.number_integer(s.i); break;
+      case Scalar::kNatural: section_.number_unsigned(s.u); break;
+      case Scalar::kReal: section_.number_float(s.d, std::string()); break;
+      case Scalar::kText: section_.string(*s.s); break;
     }
   }
 
@@ -722,8 +722,8 @@ bool WorldLoader::scalar(const Scalar& s) {
           // Process ids are 32-bit signed numbers.
           constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
           constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
-          if (s.type == Scalar::integer && s.i >= lowest && s.i <= highest) app_.app.info.pid = static_cast<int>(s.i);
-          else if (s.type == Scalar::natural && s.u <= static_cast<std::uint64_t>(highest))
+          if (s.type == Scalar::kInteger && s.i >= lowest && s.i <= highest) app_.app.info.pid = static_cast<int>(s.i);
+          else if (s.type == Scalar::kNatural && s.u <= static_cast<std::uint64_t>(highest))
             app_.app.info.pid = static_cast<int>(s.u);
           else fault(2, kPid, seq_, f.keySeq, "", "must be an integer process id");
           return true;
@@ -731,7 +731,7 @@ bool WorldLoader::scalar(const Scalar& s) {
         case Role::bundleIdentifier:
         case Role::localizedName: {
           const bool bundle = f.role == Role::bundleIdentifier;
-          if (s.type == Scalar::text)
+          if (s.type == Scalar::kText)
             (bundle ? app_.app.info.bundleIdentifier : app_.app.info.localizedName) = std::move(*s.s);
           else fault(2, bundle ? kBundleIdentifier : kLocalizedName, seq_, f.keySeq, "", "must be a text");
           return true;
@@ -741,20 +741,20 @@ bool WorldLoader::scalar(const Scalar& s) {
       }
     case Kind::element:
       if (f.role == Role::id) {
-        if (s.type == Scalar::text) setId(f, *s.s);
+        if (s.type == Scalar::kText) setId(f, *s.s);
         else fault(1, 0, f.startSeq, f.keySeq, "", "must be a text");
-      } else if (s.type != Scalar::null) {
+      } else if (s.type != Scalar::kNull) {
         deliver(valueOf(s));
       }
       return true;
     case Kind::special:
-      if (SpecialMember* m = specialMember(f.role); m && s.type == Scalar::text) {
+      if (SpecialMember* m = specialMember(f.role); m && s.type == Scalar::kText) {
         m->text = true;
         m->value = std::move(*s.s);
       }
       return true;
     case Kind::array:
-      if (s.type == Scalar::null) fault(2, kElement, seq_, seq_, "", "an array member cannot be null");
+      if (s.type == Scalar::kNull) fault(2, kElement, seq_, seq_, "", "an array member cannot be null");
       deliver(valueOf(s));
       return true;
     case Kind::skip: return true;
