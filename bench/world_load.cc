@@ -45,7 +45,13 @@ int main(int argc, char** argv) {
   }
   const long before = peakKilobytes();
   const auto start = std::chrono::steady_clock::now();
-  auto world = platform::World::parse(text, "world");
+  std::unique_ptr<platform::World> world;
+  try {
+    world = platform::World::parse(text, "world");
+  } catch (const platform::WorldError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 70;
+  }
   const double loaded = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const auto elements = world->elementCount();
   const auto destroyStart = std::chrono::steady_clock::now();

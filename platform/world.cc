@@ -28,6 +28,7 @@
 #include <limits>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -1185,8 +1186,11 @@ void WorldLoader::finish(std::string_view text, const Json* document, std::strin
     throw at(finder.pointer() + first.below, first.what);
   }
 
+  // The first listing decides. A child with many attributes, listed many times, is searched once.
+  std::unordered_set<const Node*> settled;
   for (const ParentLink& link : links_) {
     Node* child = const_cast<Node*>(link.child ? link.child : refs_[link.ref].target);
+    if (child->attributes.size() > 8 && !settled.insert(child).second) continue;
     if (!child->find("AXParent")) child->attributes.push_back({axParent_, Value(ElementRef{link.parent}), {}});
   }
   for (std::size_t i = 0; i < world_.applications.size(); ++i) {
