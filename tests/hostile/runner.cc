@@ -69,6 +69,8 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 
 std::string binDirectory() { return HOSTILE_BIN_DIR; }
 
+double timeScale() { return HOSTILE_TIME_SCALE; }
+
 TempPath::TempPath(const std::string& contents) {
   char path[] = "/tmp/hostile-XXXXXX";
   int fd = mkstemp(path);
@@ -160,7 +162,7 @@ Outcome run(const Invocation& inv) {
   err.closeWrite();
 
   // Read both pipes until they close or the deadline passes.
-  const auto deadline = start + inv.deadline;
+  const auto deadline = start + std::chrono::duration_cast<std::chrono::milliseconds>(inv.deadline * timeScale());
   std::string* sinks[2] = {&outcome.out, &outcome.err};
   int fds[2] = {out.read, err.read};
   while (fds[0] >= 0 || fds[1] >= 0) {

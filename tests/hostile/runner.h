@@ -27,6 +27,7 @@ struct Invocation {
   std::optional<std::string> worldPath;
   std::vector<std::pair<std::string, std::string>> environment;  // set on top of the runner's
   Output output = Output::captured;
+  // For an optimised build; stretched by timeScale() in slower builds.
   std::chrono::milliseconds deadline{10'000};
 };
 
@@ -45,6 +46,10 @@ Outcome run(const Invocation& invocation);
 
 // The folder with the executables under test (build/bin of the same build).
 std::string binDirectory();
+
+// How much slower the executables under test run than an optimised build (sanitizer builds are
+// unoptimised and instrumented); time limits are multiplied by it.
+double timeScale();
 
 // A temporary file or folder removed at the end of the test.
 class TempPath {
