@@ -44,7 +44,8 @@ class Value {
   Value& operator=(const Value&) = default;
   Value& operator=(Value&&) noexcept = default;
   ~Value() {
-    if (auto* shared = std::get_if<std::shared_ptr<Array>>(&storage_); shared && *shared) releaseArray();
+    auto* shared = std::get_if<std::shared_ptr<Array>>(&storage_);
+    if (shared && shared->use_count() == 1) releaseArray();
   }
 
   const std::string* string() const { return std::get_if<std::string>(&storage_); }
@@ -60,8 +61,9 @@ class Value {
   bool isRange() const { return std::holds_alternative<Range>(storage_); }
 
  private:
-  // Drops this value's array; arrays nested in it that nothing else holds are taken apart with a
-  // list instead of recursion, so any depth of nesting is released without exhausting the stack.
+  // Frees this value's array, which nothing else holds; arrays nested in it that nothing else
+  // holds either are taken apart with a list instead of recursion, so any depth of nesting is
+  // released without exhausting the stack.
   void releaseArray() noexcept;
 
   Storage storage_;
