@@ -50,7 +50,7 @@ struct Row {
   int signal = 0;
   std::string err = "";  // a part of standard error; "{world}" stands for the world's path
   std::string out = "";  // a part of standard output
-  double within = 0;     // seconds the run may take in an optimised build (0: only the deadline)
+  double within = 0;     // processor seconds the run may take in an optimised build (0: no limit)
   bool journal = false;  // SIMDESK_TRACE names a file that must hold journal lines only
 };
 
@@ -140,6 +140,9 @@ void check(const Row& row) {
   inv.program = row.program;
   inv.args = row.args;
   inv.output = row.output;
+  // Rows with a time limit get a long deadline: a busy machine stretches the wall clock, not the
+  // processor time that the limit is about.
+  if (row.within > 0) inv.deadline = std::chrono::seconds(60);
   std::optional<TempPath> file, folder, trace;
   switch (row.at) {
     case WorldAt::text:
@@ -179,7 +182,7 @@ void check(const Row& row) {
     EXPECT_THAT(o.out, ::testing::HasSubstr(row.out));
   }
   if (row.within > 0) {
-    EXPECT_LT(o.seconds, row.within * timeScale());
+    EXPECT_LT(o.cpuSeconds, row.within * timeScale()) << o.seconds << " s on the wall clock";
   }
   if (row.journal) {
     std::ifstream in(trace->path());

@@ -36,7 +36,8 @@ struct Outcome {
   std::optional<int> status;  // exit status, when the child exited
   int signal = 0;             // the signal that ended it, or 0
   bool timedOut = false;      // killed at the deadline
-  double seconds = 0;
+  double seconds = 0;     // wall clock, start to end
+  double cpuSeconds = 0;  // the child's processor time, user and system: steady on a busy machine
   std::string worldPath;  // the file SIMDESK_WORLD named, for expected messages
 };
 
