@@ -11,19 +11,6 @@
 
 namespace platform::ax {
 
-// Result codes of attribute reads and writes; success is 0 as on the real platform.
-enum class Error {
-  success = 0,
-  failure,
-  illegalArgument,
-  invalidUIElement,
-  cannotComplete,
-  attributeUnsupported,
-  noValue,
-  notImplemented,
-  apiDisabled,
-};
-
 // Whether this process may read other applications' elements. With prompt, the system would
 // show its permission prompt to the user; the answer is returned at once either way.
 bool isProcessTrusted(bool prompt);

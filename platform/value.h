@@ -1,6 +1,9 @@
-// Values of the simulated desktop's accessibility attributes, and the element handle.
+// Values of the simulated desktop's accessibility attributes, the element handle, and the other
+// plain types the seams and the world share.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -25,25 +28,72 @@ struct Range {};
 class Value;
 using Array = std::vector<Value>;
 
+// An attribute value. Values never change once made, so an array is shared between copies, as
+// the platform shares its immutable values: a read of a large list copies no members.
 class Value {
  public:
-  using Storage = std::variant<std::string, double, bool, Url, ElementRef, Array, AttributedString, Range>;
+  using Storage =
+      std::variant<std::string, double, bool, Url, ElementRef, std::shared_ptr<Array>, AttributedString, Range>;
 
   Value() = default;
   template <typename T>
   explicit Value(T v) : storage_(std::move(v)) {}
+  explicit Value(Array members) : storage_(std::make_shared<Array>(std::move(members))) {}
+  Value(const Value&) = default;
+  Value(Value&&) noexcept = default;
+  Value& operator=(const Value&) = default;
+  Value& operator=(Value&&) noexcept = default;
+  ~Value() {
+    auto* shared = std::get_if<std::shared_ptr<Array>>(&storage_);
+    if (shared && shared->use_count() == 1) releaseArray();
+  }
 
   const std::string* string() const { return std::get_if<std::string>(&storage_); }
   const double* number() const { return std::get_if<double>(&storage_); }
   const bool* boolean() const { return std::get_if<bool>(&storage_); }
   const Url* url() const { return std::get_if<Url>(&storage_); }
   const ElementRef* element() const { return std::get_if<ElementRef>(&storage_); }
-  const Array* array() const { return std::get_if<Array>(&storage_); }
+  const Array* array() const {
+    auto* shared = std::get_if<std::shared_ptr<Array>>(&storage_);
+    return shared ? shared->get() : nullptr;
+  }
   bool isAttributedString() const { return std::holds_alternative<AttributedString>(storage_); }
   bool isRange() const { return std::holds_alternative<Range>(storage_); }
 
  private:
+  // Frees this value's array, which nothing else holds; arrays nested in it that nothing else
+  // holds either are taken apart with a list instead of recursion, so any depth of nesting is
+  // released without exhausting the stack.
+  void releaseArray() noexcept;
+
   Storage storage_;
 };
+
+namespace ax {
+
+// Result codes of attribute reads and writes; success is 0 as on the real platform.
+enum class Error {
+  success = 0,
+  failure,
+  illegalArgument,
+  invalidUIElement,
+  cannotComplete,
+  attributeUnsupported,
+  noValue,
+  notImplemented,
+  apiDisabled,
+};
+
+}  // namespace ax
+
+namespace workspace {
+
+struct RunningApplication {
+  int pid = 0;
+  std::optional<std::string> bundleIdentifier;
+  std::optional<std::string> localizedName;
+};
+
+}  // namespace workspace
 
 }  // namespace platform

@@ -1,17 +1,11 @@
 // Workspace seam: the running applications.
 #pragma once
 
-#include <optional>
-#include <string>
 #include <vector>
 
-namespace platform::workspace {
+#include "platform/value.h"
 
-struct RunningApplication {
-  int pid = 0;
-  std::optional<std::string> bundleIdentifier;
-  std::optional<std::string> localizedName;
-};
+namespace platform::workspace {
 
 // The running applications, in the platform's order.
 std::vector<RunningApplication> runningApplications();

@@ -3,25 +3,24 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
+#include <unordered_set>
 #include <vector>
 
-#include "platform/accessibility.h"
-#include "platform/utf8.h"
 #include "platform/value.h"
-#include "platform/workspace.h"
 
 namespace platform {
 
 // One attribute as the world gives it: a value, no value (JSON null), or a failing read.
 struct Attribute {
-  std::string name;
+  std::string_view name;  // the world keeps one copy of each attribute name
   std::optional<Value> value;
   ax::Error error = ax::Error::success;
 };
@@ -51,11 +50,18 @@ class WorldError : public std::runtime_error {
 
 class World {
  public:
-  // Parses a world document. `source` names it in error messages (usually the file path).
+  // Objects and arrays nest at most this deep in a world file. An element and its "AXChildren"
+  // array take two levels, so element trees may be about 125,000 levels deep.
+  static constexpr std::size_t kMaxNesting = 250'000;
+
+  // Parses a world document. `source` names it in error messages (usually the file path). The
+  // result depends on the text alone, so a changed file can simply be parsed again.
   static std::unique_ptr<World> parse(std::string_view json, std::string_view source);
   // The desktop without a world file: trusted, no applications, the real clock and zone.
   static std::unique_ptr<World> empty();
 
+  // What the top-level sections of the file give. A new section adds its state here and its
+  // reader beside its seam (see world_sections.def).
   std::optional<std::chrono::system_clock::time_point> now;
   std::string timeZone;
   bool trusted = true;
@@ -71,6 +77,12 @@ class World {
 
  private:
   friend class WorldLoader;
+
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_set<std::string, NameHash, std::equal_to<>> names_;  // attribute names
   std::deque<Node> nodes_;  // deque: element handles stay valid while nodes are added
   std::deque<Node> deadNodes_;
 };

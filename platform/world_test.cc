@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/desktop.h"
+#include "platform/utf8.h"
 #include "platform/workspace.h"
 
 namespace platform {
@@ -116,6 +117,38 @@ TEST(WorldTest, MalformedFilesNameThePlace) {
       {R"({"applications": [{"pid": 1, "element": {"AXChildren": [null]}}]})",
        "w.json: at /applications/0/element/AXChildren/0: an array member cannot be null"},
       {"[]", "w.json: at /: the document must be an object"},
+      // Numbers past a double, anywhere.
+      {R"({"x": 1e400})", "w.json: line 1, column 11: number overflow parsing '1e400'"},
+      {R"({"applications": [{"pid": 1, "element": {"AXValue": -1e400}}]})",
+       "w.json: line 1, column 58: number overflow parsing '-1e400'"},
+      // Instants the clock cannot hold.
+      {R"({"now": "2300-01-01T00:00:00Z"})", "w.json: at /now: must be an ISO 8601 UTC time text"},
+      {R"({"now": "0000-01-01T00:00:00Z"})", "w.json: at /now: must be an ISO 8601 UTC time text"},
+      {R"({"now": "9999-12-31T23:59:60.999999999Z"})", "w.json: at /now: must be an ISO 8601 UTC time text"},
+      // Process ids are 32-bit signed.
+      {R"({"applications": [{"pid": 4294967708}]})", "w.json: at /applications/0/pid: must be an integer process id"},
+      {R"({"applications": [{"pid": -2147483649}]})", "w.json: at /applications/0/pid: must be an integer process id"},
+      {R"({"applications": [{"pid": 412.5}]})", "w.json: at /applications/0/pid: must be an integer process id"},
+      {R"({"applications": [{"element": {}}]})", "w.json: at /applications/0/pid: must be an integer process id"},
+      // An object that turns out to be a value in an element's place.
+      {R"({"applications": [{"pid": 1, "element": {"AXChildren": [], "$url": "https://x"}}]})",
+       "w.json: at /applications/0/element: must be an element object"},
+      {R"({"applications": [{"pid": 1, "element": {"AXChildren": [{"AXRole": "a", "$error": "noValue"}]}}]})",
+       "w.json: at /applications/0/element/AXChildren/0: $error stands only as an attribute's value"},
+      {R"({"applications": [{"pid": 1, "element": {"v": {"text": 5, "$kind": "attributedString"}}}]})",
+       "w.json: at /applications/0/element/v/text: must be a text"},
+      {R"({"applications": [{"pid": 1, "element": {"v": {"$url": 5}, "k": {"$kind": "other"}}}]})",
+       "w.json: at /applications/0/element/v/$url: must be a text"},
+      // A "$id" given after the children: the element itself still comes first.
+      {R"({"applications": [{"pid": 1, "element": {"AXChildren": [{"$id": "x"}], "$id": "x"}}]})",
+       "w.json: at /applications/0/element/AXChildren/0/$id: duplicate $id \"x\""},
+      // Faults in the element trees come after those of the sections, whatever their order.
+      {R"({"applications": [{"pid": 1, "element": {"v": {"$ref": "nowhere"}}}], "timeZone": "Mars/Olympus"})",
+       "w.json: at /timeZone: unknown time zone"},
+      // A member named twice: the last value counts.
+      {R"({"applications": [{"pid": 1, "element": {"AXRole": "a", "AXRole": {"$ref": "nowhere"}}}]})",
+       "w.json: at /applications/0/element/AXRole/$ref: no element has $id \"nowhere\""},
+      {R"({"applications": [], "applications": {}})", "w.json: at /applications: must be an array"},
   };
   for (const Case& c : cases) {
     try {
@@ -125,6 +158,94 @@ TEST(WorldTest, MalformedFilesNameThePlace) {
       EXPECT_THAT(e.what(), HasSubstr(c.expected)) << c.json;
     }
   }
+}
+
+TEST(WorldTest, ObjectsThatAreValuesDeclareNoElements) {
+  // Whether an object is an element shows only at its last member; the nodes made inside one
+  // that turns out to be a value must not count in the names of the elements after it.
+  auto world = World::parse(R"({"applications": [{"pid": 1, "element": {
+      "a": {"AXChildren": [{"AXRole": "inner"}, {"$id": "gone"}], "$kind": "attributedString", "text": "t"},
+      "b": {"AXRole": "after"},
+      "c": [{"AXChildren": [{}]}, {"$ref": "late"}],
+      "d": {"$id": "late"}}}]})",
+                            "w");
+  ElementRef root = world->applications[0].element;
+  EXPECT_TRUE(attr(root, "a").value->isAttributedString());
+  EXPECT_EQ((*attr(root, "b").value->element())->name, "e2");
+  const Array& c = *attr(root, "c").value->array();
+  EXPECT_EQ((*c[0].element())->name, "e3");
+  EXPECT_EQ((*c[1].element())->name, "late");
+  EXPECT_EQ(world->findElement("gone"), nullptr);
+  EXPECT_EQ(world->elementCount(), 5u);
+}
+
+TEST(WorldTest, MemberNamedTwiceKeepsItsFirstPlaceAndLastValue) {
+  auto world = World::parse(R"({"applications": [{"pid": 1, "element": {
+      "AXChildren": [{"AXRole": "dropped"}], "AXTitle": {"AXRole": "kept"}, "AXChildren": [{"$id": "x"}],
+      "$id": "first", "$id": "root"}}]})",
+                            "w");
+  ElementRef root = world->applications[0].element;
+  EXPECT_EQ(root->name, "root");
+  ASSERT_EQ(root->attributes.size(), 2u);
+  EXPECT_EQ(root->attributes[0].name, "AXChildren");
+  EXPECT_EQ((*attr(root, "AXChildren").value->array()->at(0).element())->name, "x");
+  // The replaced children never existed: the title's element is the second one.
+  EXPECT_EQ((*attr(root, "AXTitle").value->element())->name, "e3");
+  EXPECT_EQ(world->elementCount(), 3u);
+}
+
+TEST(WorldTest, DeepFilesLoadWithoutRecursion) {
+  // Element chains and arrays nested far deeper than a machine stack could follow.
+  const int depth = 100'000;
+  std::string chain = R"({"applications": [{"pid": 1, "element": )";
+  for (int i = 0; i < depth; ++i) chain += R"({"AXChildren": [)";
+  for (int i = 0; i < depth; ++i) chain += "]}";
+  chain += "}]}";
+  auto world = World::parse(chain, "w");
+  EXPECT_EQ(world->elementCount(), static_cast<std::size_t>(depth));
+  ElementRef deepest = world->findElement("e" + std::to_string(depth));
+  ASSERT_TRUE(deepest);
+  EXPECT_EQ((*attr(deepest, "AXParent").value->element())->name, "e" + std::to_string(depth - 1));
+  world.reset();
+
+  std::string arrays = R"({"applications": [{"pid": 1, "element": {"AXValue": )";
+  arrays += std::string(depth, '[') + std::string(depth, ']') + "}}]}";
+  world = World::parse(arrays, "w");
+  const Value* v = &*attr(world->applications[0].element, "AXValue").value;
+  for (int i = 1; i < depth; ++i) v = &v->array()->at(0);
+  EXPECT_TRUE(v->array()->empty());
+  // A copy shares the arrays; releasing both takes them apart without recursion.
+  Value copy = *attr(world->applications[0].element, "AXValue").value;
+  world.reset();
+  EXPECT_EQ(copy.array()->size(), 1u);
+}
+
+TEST(WorldTest, NestingPastTheLimitIsMalformed) {
+  const std::size_t levels = World::kMaxNesting + 1;
+  std::string text = "{\"x\":\n" + std::string(levels - 1, '[') + std::string(levels - 1, ']') + "}";
+  try {
+    World::parse(text, "w.json");
+    ADD_FAILURE() << "accepted";
+  } catch (const WorldError& e) {
+    EXPECT_EQ(std::string(e.what()), "w.json: line 2, column " + std::to_string(levels - 1) +
+                                         ": nested deeper than 250000 levels of objects and arrays");
+  }
+  // Exactly at the limit loads.
+  text = "{\"x\":" + std::string(levels - 2, '[') + std::string(levels - 2, ']') + "}";
+  EXPECT_NO_THROW(World::parse(text, "w.json"));
+}
+
+TEST(WorldTest, ClockRangeEdges) {
+  auto nanos = [](const char* now) {
+    auto world = World::parse(std::string(R"({"now": ")") + now + "\"}", "w");
+    return world->now->time_since_epoch().count();
+  };
+  EXPECT_EQ(nanos("2262-04-11T23:47:16.854Z"), 9223372036854000000);
+  EXPECT_EQ(nanos("1677-09-21T00:12:43.146Z"), -9223372036854000000);
+  // Digits past the milliseconds are ignored.
+  EXPECT_EQ(nanos("2025-01-15T10:30:00.250999Z"), 1736937000250000000);
+  EXPECT_THROW(World::parse(R"({"now": "2262-04-11T23:47:16.855Z"})", "w"), WorldError);
+  EXPECT_THROW(World::parse(R"({"now": "1677-09-21T00:12:43.145Z"})", "w"), WorldError);
 }
 
 TEST(WorldTest, IllFormedUtf8BecomesReplacementCharacters) {
