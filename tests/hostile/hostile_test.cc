@@ -37,6 +37,44 @@ std::string deepChildren(int depth) {
 
 constexpr const char* kSlackChat = R"("chatName" : "general - Acme")";
 
+// A group that lists itself twice among its own children, inside the focused window of the
+// application with this bundle identifier and name: 4 KB of world that a walk bounded only by
+// its depth limit would read 2^100 times.
+std::string selfListingWindow(const std::string& bundleIdentifier, const std::string& name) {
+  return R"({"applications": [{"pid": 640, "bundleIdentifier": ")" + bundleIdentifier + R"(", "localizedName": ")" +
+         name + R"(", "element": {"AXRole": "AXApplication", "AXFocusedWindow": {"$ref": "win"}, "AXWindows": [
+      {"$id": "win", "AXRole": "AXWindow", "AXTitle": "Loop", "AXChildren": [
+        {"$id": "loop", "AXRole": "AXGroup", "AXRoleDescription": "group", "AXDescription": "x", "AXTitle": "y",
+         "AXValue": "z", "AXChildren": [{"$ref": "loop"}, {"$ref": "loop"}, {"$ref": "win"}]}]}]}}]})";
+}
+
+// Every program that walks a window, with what finds its application.
+struct Walker {
+  const char* program;
+  const char* bundleIdentifier;
+  const char* name;
+  std::vector<std::string> args;
+};
+const Walker kWalkers[] = {
+    {"whatsapp-desktop-reader", "net.whatsapp.WhatsApp", "WhatsApp", {}},
+    {"whatsapp-desktop-reader", "net.whatsapp.WhatsApp", "WhatsApp", {"--chats"}},
+    {"teams-desktop-reader", "com.microsoft.teams2", "Microsoft Teams", {}},
+    {"slack-desktop-reader", "com.tinyspeck.slackmacgap", "Slack", {}},
+    {"discord-desktop-reader", "com.hnc.Discord", "Discord", {}},
+    {"outlook-desktop-reader", "com.microsoft.Outlook", "Microsoft Outlook", {}},
+    {"applemail-desktop-reader", "com.apple.mail", "Mail", {}},
+    {"slack-browser-reader", "com.google.Chrome", "Google Chrome", {"chrome"}},
+    {"teams-browser-reader", "com.google.Chrome", "Google Chrome", {"chrome"}},
+    {"discord-browser-reader", "com.google.Chrome", "Google Chrome", {"chrome"}},
+    {"whatsapp-browser-reader", "com.google.Chrome", "Google Chrome", {"chrome"}},
+    {"linkedin-browser-reader", "com.google.Chrome", "Google Chrome", {"chrome"}},
+    {"gmail-browser-reader", "com.google.Chrome", "Google Chrome", {"chrome"}},
+    {"outlook-browser-reader", "com.google.Chrome", "Google Chrome", {"chrome"}},
+    {"applemail-browser-reader", "com.google.Chrome", "Google Chrome", {"chrome"}},
+    {"page-tree-dump", "com.google.Chrome", "Google Chrome", {"chrome"}},
+    {"app-text-dump", "com.example.loop", "Loop", {"Loop"}},
+};
+
 enum class WorldAt { text, none, folder, unreadable, missing };
 
 struct Row {
@@ -58,7 +96,7 @@ std::vector<Row> rows() {
   const std::string slack = slackWindow("[]");
   const std::string deepArrays = std::string(100'000, '[') + std::string(100'000, ']');
   // clang-format off
-  return {
+  std::vector<Row> list = {
       // Numbers past a double: a malformed world, not an abort.
       {.name = "number-overflow-top-level", .program = "slack-desktop-reader", .world = R"({"x": 1e400})", .status = 70,
        .err = "simulated desktop: {world}: line 1, column 11: number overflow parsing '1e400'\n"},
@@ -123,7 +161,20 @@ std::vector<Row> rows() {
       // The journal never takes a standard descriptor, so output cannot land in it.
       {.name = "journal-with-stdout-closed", .program = "slack-desktop-reader", .world = slack,
        .output = Output::closed, .status = std::nullopt, .journal = true},
+      // Results that cannot be written: one line on standard error and status 74.
+      {.name = "stdout-full", .program = "teams-desktop-reader", .at = WorldAt::none, .output = Output::full,
+       .status = 74, .err = "the result could not be written to standard output"},
+      {.name = "stdout-closed", .program = "discord-browser-reader", .at = WorldAt::none, .args = {"chrome"},
+       .output = Output::closed, .status = 74, .err = "the result could not be written to standard output"},
+      // Arguments are read as UTF-8, so what a program echoes is UTF-8 too.
+      {.name = "key-not-utf8", .program = "slack-browser-reader", .at = WorldAt::none, .args = {"\xff\xfe"},
+       .out = "Unknown browser: '\uFFFD\uFFFD'"},
   };
+  // A tree that presents an element twice is read once by every walk: each program ends at once.
+  for (const Walker& w : kWalkers)
+    list.push_back({.name = "element-listed-twice", .program = w.program,
+                    .world = selfListingWindow(w.bundleIdentifier, w.name), .args = w.args, .within = 2});
+  return list;
   // clang-format on
 }
 
@@ -198,7 +249,7 @@ void check(const Row& row) {
 
 TEST(HostileTest, Rows) {
   for (const Row& row : rows()) {
-    SCOPED_TRACE(row.name);
+    SCOPED_TRACE(std::string(row.name) + " " + row.program);
     check(row);
   }
 }
