@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include <time.h>
+
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
@@ -47,6 +49,17 @@ std::string timeZone() {
   // The calendar library resolves the process zone once per process as well.
   static const std::string process = resolveProcessTimeZone();
   return process;
+}
+
+double timeScale() { return currentWorld().timeScale; }
+
+bool sleepFor(std::chrono::nanoseconds duration) {
+  const double real = static_cast<double>(duration.count()) / timeScale();
+  if (!(real > 0)) return true;
+  timespec wait{};
+  wait.tv_sec = static_cast<time_t>(real / 1e9);
+  wait.tv_nsec = static_cast<long>(real - static_cast<double>(wait.tv_sec) * 1e9);
+  return nanosleep(&wait, nullptr) == 0;
 }
 
 }  // namespace platform::clock

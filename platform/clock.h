@@ -13,4 +13,11 @@ std::chrono::system_clock::time_point now();
 // process time zone (TZ), resolved once per process. Never empty.
 std::string timeZone();
 
+// How many times faster than real time the desktop's timers run: the world's "timeScale"
+// (default 1), so that a test of a program that waits need not wait in earnest.
+double timeScale();
+// Waits `duration` of the desktop's time: duration / timeScale() of real time. False when a
+// signal cut the wait short (the caller looks at what the signal asked for, then waits again).
+bool sleepFor(std::chrono::nanoseconds duration);
+
 }  // namespace platform::clock

@@ -1,7 +1,8 @@
-// The clock's sections of the world file: "now" and "timeZone".
+// The clock's sections of the world file: "now", "timeZone" and "timeScale".
 #include <unicode/timezone.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -53,6 +54,13 @@ void readNow(const Section& section) {
   if (!value.is_string()) section.fail("", "must be an ISO 8601 UTC time text");
   section.world().now = parseUtcInstant(value.get_ref<const std::string&>());
   if (!section.world().now) section.fail("", "must be an ISO 8601 UTC time text such as 2025-01-15T10:30:00.000Z");
+}
+
+void readTimeScale(const Section& section) {
+  const Json& value = section.value();
+  if (!value.is_number() || !(value.get<double>() > 0) || !std::isfinite(value.get<double>()))
+    section.fail("", "must be a positive number");
+  section.world().timeScale = value.get<double>();
 }
 
 void readTimeZone(const Section& section) {

@@ -64,6 +64,7 @@ class World {
   // reader beside its seam (see world_sections.def).
   std::optional<std::chrono::system_clock::time_point> now;
   std::string timeZone;
+  double timeScale = 1;  // how many times faster than real time the timers run
   bool trusted = true;
   std::vector<Application> applications;
 

@@ -109,6 +109,8 @@ TEST(WorldTest, MalformedFilesNameThePlace) {
       {R"({"applications": [{"pid": 1, "localizedName": 5}]})", "w.json: at /applications/0/localizedName: must be a text"},
       {R"({"applications": {}})", "w.json: at /applications: must be an array"},
       {R"({"now": "yesterday"})", "w.json: at /now: must be an ISO 8601 UTC time text"},
+      {R"({"timeScale": 0})", "w.json: at /timeScale: must be a positive number"},
+      {R"({"timeScale": "10"})", "w.json: at /timeScale: must be a positive number"},
       {R"({"now": "2025-02-30T10:00:00Z"})", "w.json: at /now: must be an ISO 8601 UTC time text"},
       {R"({"timeZone": "Mars/Olympus"})", "w.json: at /timeZone: unknown time zone \"Mars/Olympus\""},
       {R"({"accessibility": {"trusted": "yes"}})", "w.json: at /accessibility/trusted: must be true or false"},
@@ -296,6 +298,19 @@ TEST(DesktopTest, WithoutAWorldTheDesktopIsEmptyAndTrusted) {
   EXPECT_EQ(clock::timeZone(), "UTC");
   auto before = std::chrono::system_clock::now();
   EXPECT_GE(clock::now(), before);
+  installWorld(std::move(previous));
+}
+
+TEST(ClockTest, TimeScaleShortensWaits) {
+  auto previous = installWorld(World::parse(R"({"timeScale": 1000})", "w"));
+  EXPECT_EQ(clock::timeScale(), 1000);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_TRUE(clock::sleepFor(std::chrono::seconds(2)));
+  const auto waited = std::chrono::steady_clock::now() - started;
+  EXPECT_GE(waited, std::chrono::milliseconds(2));
+  EXPECT_LT(waited, std::chrono::milliseconds(500));
+  installWorld(World::parse("{}", "w"));
+  EXPECT_EQ(clock::timeScale(), 1);
   installWorld(std::move(previous));
 }
 
