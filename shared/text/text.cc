@@ -274,6 +274,13 @@ std::string canonicalKey(std::string_view s) {
   return toUtf8(normalized(s));
 }
 
+bool mayContainIgnoringCase(std::string_view s, std::string_view asciiProbe) {
+  if (!isAscii(s)) return true;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
+  auto equal = [&](char a, char b) { return lower(a) == lower(b); };
+  return std::search(s.begin(), s.end(), asciiProbe.begin(), asciiProbe.end(), equal) != s.end();
+}
+
 bool contains(std::string_view s, std::string_view probe) {
   return !probe.empty() && s.find(probe) != std::string_view::npos;
 }
