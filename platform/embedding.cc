@@ -48,24 +48,29 @@ std::vector<std::u32string> wordsOf(std::string_view text) {
   return words;
 }
 
-// Adds one feature: hashed with the model's language to a place and a sign.
+// Adds one feature: its hash, with the model's language, seeds a pseudo-random direction that the
+// feature adds to the vector. Texts that share features share those directions; the directions of
+// different features are nearly orthogonal in this many dimensions.
 void addFeature(std::vector<double>& v, std::string_view language, char kind, std::u32string_view feature,
                 double weight) {
-  std::uint64_t h = 14695981039346656037ULL;  // FNV-1a
-  auto mix = [&h](unsigned char byte) {
-    h ^= byte;
-    h *= 1099511628211ULL;
+  std::uint64_t state = 14695981039346656037ULL;  // FNV-1a
+  auto mix = [&state](unsigned char byte) {
+    state ^= byte;
+    state *= 1099511628211ULL;
   };
   for (char c : language) mix(static_cast<unsigned char>(c));
   mix(0);
   mix(static_cast<unsigned char>(kind));
   for (char32_t c : feature)
     for (int shift = 0; shift < 32; shift += 8) mix(static_cast<unsigned char>((c >> shift) & 0xFF));
-  // Spread the low bits, which pick the place, over the whole hash.
-  h ^= h >> 33;
-  h *= 0xFF51AFD7ED558CCDULL;
-  h ^= h >> 33;
-  v[h % kDimension] += (h >> 63) != 0 ? -weight : weight;
+  for (double& x : v) {
+    // splitmix64, one value in [-1, 1) per dimension
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z ^= z >> 31;
+    x += weight * (static_cast<double>(z >> 11) * 0x1.0p-52 - 1.0);
+  }
 }
 
 }  // namespace
