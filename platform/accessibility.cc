@@ -9,22 +9,7 @@ namespace platform::ax {
 
 namespace {
 
-void appendQuoted(std::string& out, std::string_view s) {
-  out += '"';
-  for (char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
-      out += buf;
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
+void appendQuoted(std::string& out, std::string_view s) { out += journal::quoted(s); }
 
 void recordAttributeCall(const char* op, ElementRef element, std::string_view attribute) {
   std::string line = "{\"op\":\"";
