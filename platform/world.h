@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/audio_world.h"
 #include "platform/value.h"
 
 namespace platform {
@@ -68,6 +69,7 @@ class World {
   bool trusted = true;
   authorization::Permission microphone;
   authorization::Permission speechRecognition;
+  audio::AudioDesktop audio;  // processes, devices, recogniser, /tmp (platform/audio_world.h)
   std::vector<Application> applications;
 
   const Application* findApplication(int pid) const;
