@@ -1,7 +1,7 @@
 // The audio sections of the world file: "audio" (processes, devices, the tap, the
 // voice-processing unit, the engine, failing calls), "speech" (the recogniser) and
 // "temporaryFolder". A WAV file named there is read when the world loads, relative to the
-// world file's folder.
+// world file's folder; a relative temporary folder is taken from the working folder.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -307,7 +307,9 @@ void readSpeech(const Section& s) {
 void readTemporaryFolder(const Section& s) {
   const std::string folder = textAt(s, s.value(), "");
   if (folder.empty()) s.fail("", "must name a folder");
-  s.world().audio.temporaryFolder = resolve(s, folder);
+  // A relative folder lies in the working folder the program starts in, as a relative path on
+  // its command line would, so that a test can keep what the program writes in a folder of its own.
+  s.world().audio.temporaryFolder = folder;
 }
 
 }  // namespace world_section

@@ -33,23 +33,30 @@ int run(const std::vector<std::string>& args) {
     return 1;
   }
   const std::string& command = args[1];
-  const std::optional<std::int32_t> pid = args.size() > 2 ? parsePID(args[2]) : std::nullopt;
+  std::int32_t pid = 0;
+  bool goodPID = false;
+  if (args.size() > 2) {
+    if (const std::optional<std::int32_t> parsed = parsePID(args[2])) {
+      pid = *parsed;
+      goodPID = true;
+    }
+  }
   if (command == "list") {
-    if (!pid) {
+    if (!goodPID) {
       writeErrorLine("Usage: " + program + " list <browserPID>");
       return 1;
     }
-    if (std::optional<std::string> text = processListJSON(getBrowserProcesses(*pid))) program::writeStdout(*text + "\n");
+    if (std::optional<std::string> text = processListJSON(getBrowserProcesses(pid))) program::writeStdout(*text + "\n");
     return 0;
   }
   if (command == "transcribe" || command == "stream-audio") {
-    if (!pid) {
+    if (!goodPID) {
       writeErrorLine("Usage: " + program + " " + command + " <pid>");
       return 1;
     }
     MainLoop loop;
-    return command == "transcribe" ? startTranscription(*pid, recordingState, loop)
-                                   : startAudioStreaming(*pid, recordingState, loop);
+    return command == "transcribe" ? startTranscription(pid, recordingState, loop)
+                                   : startAudioStreaming(pid, recordingState, loop);
   }
   writeErrorLine("Unknown command: " + command);
   writeErrorLine("Use 'list' or 'transcribe'");

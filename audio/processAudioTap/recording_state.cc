@@ -122,12 +122,15 @@ std::int32_t runTap(std::int32_t pid, RecordingState& state, MainLoop& loop, con
     return 7;
   }
   writeErrorLine(consumer.startedLine);
-  // 9. Run until a signal; the stop runs once, on this thread.
-  loop.handleSignals({SIGINT, SIGTERM}, [&state, &consumer](int signal) {
+  // 9. Run until a signal. The stop runs on this thread, once: a second signal that comes while
+  // it is under way is only noted.
+  loop.handleSignals({SIGINT, SIGTERM}, [&state, &consumer, stopping = false](int signal) mutable {
+    if (stopping) return;
+    stopping = true;
+    if (consumer.beforeStop) consumer.beforeStop();
     writeErrorLine(std::string("\nReceived ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + ", stopping " +
                    consumer.stopping + "...");
     state.cleanup();
-    if (consumer.beforeExit) consumer.beforeExit();
     std::exit(0);
   });
   loop.run();

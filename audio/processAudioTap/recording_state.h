@@ -47,8 +47,8 @@ struct TapConsumer {
   // and clean-up.
   std::function<std::variant<platform::core_audio::IOBlock, std::int32_t>(const platform::core_audio::StreamDescription&)>
       takeFormat;
-  // Runs after the clean-up of a stop, before the process exits.
-  std::function<void()> beforeExit;
+  // Runs first when a stop is asked for, so that no line of the consumer's follows the stop's.
+  std::function<void()> beforeStop;
 };
 
 // Runs the recipe for `pid`; returns the failure's status, or never (the stop exits with 0).

@@ -102,7 +102,7 @@ void convertCycle(const std::shared_ptr<const av::Format>& source, const std::sh
   if (!output) return;
   bool given = false;  // this cycle's buffer goes in once
   std::optional<av::Error> error;
-  const av::OutputStatus status = converter.convert(output, &error, [&](std::uint32_t, av::InputStatus* in) {
+  const av::OutputStatus status = converter.convert(*output, &error, [&](std::uint32_t, av::InputStatus* in) {
     if (given) {
       *in = av::InputStatus::noDataNow;
       return std::shared_ptr<av::PCMBuffer>();
@@ -173,8 +173,8 @@ std::int32_t startAudioStreaming(std::int32_t pid, RecordingState& state, MainLo
       convertCycle(source, target, *converter, *queue, input);
     };
   };
-  // What is still queued at the stop is dropped.
-  consumer.beforeExit = [&queue] {
+  // At the stop the chunk under way is finished and what is still queued is dropped.
+  consumer.beforeStop = [&queue] {
     if (queue) queue->shutdown();
   };
   return runTap(pid, state, loop, consumer);
