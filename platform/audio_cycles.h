@@ -3,6 +3,9 @@
 // the start so that slow cycles do not make the stream drift.
 #pragma once
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -38,6 +41,12 @@ class CycleThread {
     const double scale = currentWorld().timeScale;
     const auto period = std::chrono::duration<double>(seconds / scale);
     thread_ = std::thread([this, period, cycle = std::move(cycle)] {
+      // As the platform's I/O threads, this one takes no SIGINT or SIGTERM: they go to the program.
+      sigset_t stops;
+      sigemptyset(&stops);
+      sigaddset(&stops, SIGINT);
+      sigaddset(&stops, SIGTERM);
+      pthread_sigmask(SIG_BLOCK, &stops, nullptr);
       const auto begin = std::chrono::steady_clock::now();
       for (std::uint64_t k = 0;; ++k) {
         const auto due = begin + std::chrono::duration_cast<std::chrono::steady_clock::duration>(period * static_cast<double>(k));

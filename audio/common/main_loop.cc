@@ -50,7 +50,9 @@ void MainLoop::handleSignals(std::initializer_list<int> signals, std::function<v
   signalPipe = pipe_[1];
   struct sigaction action {};
   action.sa_handler = noteSignal;
+  // While one is noted the others wait, so that they reach the loop in the order they came.
   sigemptyset(&action.sa_mask);
+  for (int s : signals) sigaddset(&action.sa_mask, s);
   action.sa_flags = SA_RESTART;
   for (int s : signals) ::sigaction(s, &action, nullptr);
 }

@@ -1,5 +1,8 @@
 #include "audio/common/sample_queue.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <iterator>
 #include <utility>
 
@@ -56,6 +59,12 @@ void SampleQueue::shutdown() {
 }
 
 void SampleQueue::serve() {
+  // Signals are for the main thread's loop, which then sees them in the order they came.
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGINT);
+  sigaddset(&stops, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stops, nullptr);
   for (;;) {
     Item item;
     std::size_t lost = 0;
