@@ -89,9 +89,6 @@ void SampleAccumulator::dropped(std::size_t samples) {
                 " ms of audio: standard output is not keeping up");
 }
 
-namespace {
-
-// The I/O block's body: convert the cycle, copy channel 0, hand it over.
 void convertCycle(const std::shared_ptr<const av::Format>& source, const std::shared_ptr<const av::Format>& target,
                   av::Converter& converter, SampleQueue& queue, const ca::AudioBufferList& input) {
   std::shared_ptr<av::PCMBuffer> wrapped = av::PCMBuffer::wrapNoCopy(source, input);
@@ -120,8 +117,6 @@ void convertCycle(const std::shared_ptr<const av::Format>& source, const std::sh
   if (m == 0 || !samples) return;
   queue.submit(std::vector<std::int16_t>(samples, samples + m));
 }
-
-}  // namespace
 
 std::int32_t startAudioStreaming(std::int32_t pid, RecordingState& state, MainLoop& loop) {
   std::shared_ptr<SampleQueue> queue;

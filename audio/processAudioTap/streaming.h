@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "audio/common/main_loop.h"
+#include "audio/common/sample_queue.h"
 #include "audio/processAudioTap/recording_state.h"
+#include "platform/av_audio.h"
 
 namespace audio::tap {
 
@@ -58,6 +60,13 @@ class SampleAccumulator {
   std::int64_t chunkCounter_ = 0;
   std::vector<std::int16_t> capture_;
 };
+
+// The I/O block's body: wraps the cycle's buffers without copying, converts them in one call,
+// copies channel 0 of the result into a new list and submits it to the accumulator's queue. A
+// failed conversion writes one line and drops the cycle.
+void convertCycle(const std::shared_ptr<const platform::av::Format>& source,
+                  const std::shared_ptr<const platform::av::Format>& target, platform::av::Converter& converter,
+                  SampleQueue& queue, const platform::core_audio::AudioBufferList& input);
 
 // startAudioStreaming(pid:): the recipe with the accumulator as its consumer.
 std::int32_t startAudioStreaming(std::int32_t pid, RecordingState& state, MainLoop& loop);
