@@ -7,8 +7,8 @@
 
 namespace platform::files {
 
-// A path in /tmp lies in the world's temporary folder when the world gives one; every other
-// path is itself.
+// A path in /tmp lies in the world's temporary folder when the world gives one (a relative
+// folder from the working folder); every other path is itself.
 std::string hostPath(const std::string& path);
 
 }  // namespace platform::files
