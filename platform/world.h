@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/audio_world.h"
 #include "platform/value.h"
 
 namespace platform {
@@ -72,6 +73,7 @@ class World {
   std::vector<std::string> embeddingLanguages{"en"};  // the languages with a sentence-embedding model
   privacy_consent::Framework consentFramework = privacy_consent::Framework::installed;
   std::map<std::string, privacy_consent::ServiceConsent, std::less<>> consentServices;  // by service identifier
+  audio::AudioDesktop audio;  // processes, devices, recogniser, /tmp (platform/audio_world.h)
   std::vector<Application> applications;
 
   const Application* findApplication(int pid) const;

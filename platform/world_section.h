@@ -24,6 +24,8 @@ class Section {
   // Where the value stands in the file, e.g. "/accessibility".
   const std::string& pointer() const { return pointer_; }
   World& world() const { return world_; }
+  // Names the file in messages (usually its path): a path in the file is relative to its folder.
+  std::string_view source() const { return source_; }
 
   // Stops loading: the file is malformed at `pointer() + below` (below is "" or "/member...").
   [[noreturn]] void fail(std::string_view below, std::string_view what) const {

@@ -1,0 +1,42 @@
+// The main thread's run loop of the long-running audio programs: it runs the tasks other threads
+// post to it (the recogniser's callbacks, a stop request) one at a time, and the work that SIGINT
+// and SIGTERM ask for. The signal handler only writes the signal's number into a pipe; the work
+// runs on the loop's thread, outside signal context.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <mutex>
+
+namespace audio {
+
+class MainLoop {
+ public:
+  MainLoop();
+  ~MainLoop();
+  MainLoop(const MainLoop&) = delete;
+  MainLoop& operator=(const MainLoop&) = delete;
+
+  // Runs `task` on the loop's thread, after the tasks posted before it. Any thread.
+  void post(std::function<void()> task);
+
+  // From now on each of `signals` is noted by a handler and `onSignal` runs with its number on
+  // the loop's thread. Until then they keep their default action. One loop per process.
+  void handleSignals(std::initializer_list<int> signals, std::function<void(int)> onSignal);
+
+  // Serves tasks and signals for ever.
+  [[noreturn]] void run();
+  // Serves them until `seconds` have passed.
+  void runFor(double seconds);
+
+ private:
+  void serve(int timeoutMs);
+
+  int pipe_[2] = {-1, -1};
+  std::mutex mutex_;
+  std::deque<std::function<void()>> tasks_;
+  std::function<void(int)> onSignal_;
+};
+
+}  // namespace audio

@@ -1,0 +1,139 @@
+#include "audio/processAudioTap/recording_state.h"
+
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "audio/common/standard_error.h"
+#include "audio/processAudioTap/audio_objects.h"
+#include "shared/program/output.h"
+
+namespace audio::tap {
+
+namespace ca = platform::core_audio;
+
+void RecordingState::cleanup() {
+  program::writeStdout("Cleaning up resources...\n");
+  std::shared_ptr<platform::speech::Request> request;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    request = std::move(recognitionRequest);
+  }
+  if (request) request->endAudio();
+  if (recognitionTask) {
+    recognitionTask->cancel();
+    recognitionTask.reset();
+  }
+  if (aggregateDeviceID != 0) {
+    if (deviceProcID) {
+      ca::deviceStop(aggregateDeviceID, *deviceProcID);
+      ca::destroyIOProcID(aggregateDeviceID, *deviceProcID);
+    }
+    ca::destroyAggregateDevice(aggregateDeviceID);
+    aggregateDeviceID = 0;
+  }
+  if (tapID != 0) {
+    ca::destroyProcessTap(tapID);
+    tapID = 0;
+  }
+  program::writeStdout("Cleanup complete\n");
+}
+
+ca::Plist aggregateDescription(const std::string& name, const std::string& uid, const std::string& outputUID,
+                               const std::string& tapUUID) {
+  using V = ca::PlistValue;
+  return {
+      {"name", V::of(name)},
+      {"uid", V::of(uid)},
+      {"master", V::of(outputUID)},
+      {"private", V::of(true)},
+      {"stacked", V::of(false)},
+      {"tapautostart", V::of(true)},
+      {"subdevices", V::of(std::vector<ca::Plist>{{{"uid", V::of(outputUID)}}})},
+      {"taps", V::of(std::vector<ca::Plist>{{{"drift", V::of(true)}, {"uid", V::of(tapUUID)}}})},
+  };
+}
+
+std::int32_t runTap(std::int32_t pid, RecordingState& state, MainLoop& loop, const TapConsumer& consumer) {
+  // 1. The process object.
+  const std::optional<AudioObjectID> process = AudioObjectID::translatePIDToObjectID(pid);
+  if (!process) {
+    writeError("Failed to translate PID to AudioObjectID\n");
+    return 1;
+  }
+  // 2. Running audio.
+  if (!process->readIsRunning()) {
+    writeError("Process does not have active audio\n");
+    return 2;
+  }
+  // 3. The consumer.
+  if (std::optional<std::int32_t> status = consumer.prepare()) return *status;
+  // 4. The tap: a mono mix-down of the one process, unmuted.
+  ca::TapDescription tap;
+  tap.processes = {process->value()};
+  tap.monoMixdown = true;
+  tap.uuid = ca::newUUID();
+  tap.muteBehavior = 0;
+  ca::ObjectID tapID = 0;
+  if (ca::Status s = ca::createProcessTap(tap, &tapID); s != 0) {
+    writeError("Failed to create process tap: " + std::to_string(s) + "\n");
+    return 3;
+  }
+  state.tapID = tapID;
+  writeErrorLine("Created process tap #" + std::to_string(state.tapID));
+
+  ca::IOBlock block;
+  try {
+    // 5. The private aggregate device around the tap.
+    const std::string outputUID = kSystemObject.readDefaultSystemOutputDevice().readDeviceUID();
+    const ca::Plist description =
+        aggregateDescription(consumer.deviceNamePrefix + std::to_string(pid), ca::newUUID(), outputUID, tap.uuid);
+    ca::ObjectID device = 0;
+    if (ca::Status s = ca::createAggregateDevice(description, &device); s != 0) {
+      ca::destroyProcessTap(state.tapID);
+      writeError("Failed to create aggregate device: " + std::to_string(s) + "\n");
+      return 4;
+    }
+    state.aggregateDeviceID = device;
+    writeErrorLine("Created aggregate device #" + std::to_string(state.aggregateDeviceID));
+    // 6. The tap's format.
+    auto taken = consumer.takeFormat(AudioObjectID(state.tapID).readTapFormat());
+    if (const std::int32_t* status = std::get_if<std::int32_t>(&taken)) return *status;
+    block = std::move(std::get<ca::IOBlock>(taken));
+  } catch (const AudioError& e) {
+    writeError("Error: " + e.description() + "\n");
+    state.cleanup();
+    return 8;
+  }
+  // 7. The I/O block, on the consumer's queue.
+  ca::IOProcID proc = 0;
+  if (ca::Status s = ca::createIOProcIDWithBlock(&proc, state.aggregateDeviceID, consumer.queueLabel, std::move(block));
+      s != 0) {
+    state.cleanup();
+    writeError("Failed to create IO proc: " + std::to_string(s) + "\n");
+    return 6;
+  }
+  state.deviceProcID = proc;
+  // 8. Start.
+  if (ca::Status s = ca::deviceStart(state.aggregateDeviceID, proc); s != 0) {
+    state.cleanup();
+    writeError("Failed to start audio device: " + std::to_string(s) + "\n");
+    return 7;
+  }
+  writeErrorLine(consumer.startedLine);
+  // 9. Run until a signal. The stop runs on this thread, once: a second signal that comes while
+  // it is under way is only noted.
+  loop.handleSignals({SIGINT, SIGTERM}, [&state, &consumer, stopping = false](int signal) mutable {
+    if (stopping) return;
+    stopping = true;
+    if (consumer.beforeStop) consumer.beforeStop();
+    writeErrorLine(std::string("\nReceived ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + ", stopping " +
+                   consumer.stopping + "...");
+    state.cleanup();
+    std::exit(0);
+  });
+  loop.run();
+}
+
+}  // namespace audio::tap

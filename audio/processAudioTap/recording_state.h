@@ -1,0 +1,63 @@
+// The tap recipe that the transcribe and stream-audio commands share: the process tap, the
+// private aggregate device around it, its I/O block and its start; the recording state that
+// owns those platform objects and tears them down once; the stop on SIGINT or SIGTERM.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "audio/common/main_loop.h"
+#include "platform/core_audio.h"
+#include "platform/speech.h"
+
+namespace audio::tap {
+
+class RecordingState {
+ public:
+  std::optional<platform::core_audio::IOProcID> deviceProcID;
+  std::uint32_t aggregateDeviceID = 0;
+  std::uint32_t tapID = 0;
+  std::shared_ptr<platform::speech::Recognizer> speechRecognizer;
+  std::shared_ptr<platform::speech::Request> recognitionRequest;  // under `lock`
+  std::shared_ptr<platform::speech::Task> recognitionTask;
+  bool shouldTranscribe = false;  // under `lock`
+  // Held only to read or change the two fields above, never while the recogniser is fed.
+  std::mutex lock;
+
+  // Writes "Cleaning up resources...", ends the recogniser's audio and cancels its task, stops
+  // and destroys the I/O procedure and the aggregate device, destroys the tap, and writes
+  // "Cleanup complete". Platform statuses are ignored; a second call finds nothing to tear down.
+  void cleanup();
+};
+
+// What a command brings to the recipe.
+struct TapConsumer {
+  std::string deviceNamePrefix;  // the aggregate device's name: this and the pid
+  std::string queueLabel;        // of the I/O queue
+  std::string startedLine;       // once the device runs
+  std::string stopping;          // "transcription": "Received SIGINT, stopping transcription..."
+  // Prepares the consumer before the tap exists; a status ends the command.
+  std::function<std::optional<std::int32_t>()> prepare;
+  // Takes the tap's stream format: the I/O block, or a status after the consumer's own message
+  // and clean-up.
+  std::function<std::variant<platform::core_audio::IOBlock, std::int32_t>(const platform::core_audio::StreamDescription&)>
+      takeFormat;
+  // Runs first when a stop is asked for, so that no line of the consumer's follows the stop's.
+  std::function<void()> beforeStop;
+};
+
+// Runs the recipe for `pid`; returns the failure's status, or never (the stop exits with 0).
+std::int32_t runTap(std::int32_t pid, RecordingState& state, MainLoop& loop, const TapConsumer& consumer);
+
+// The aggregate device's description: `name`, `uid`, the output device's UID as main and only
+// sub-device, private, not stacked, the tap started with the device, one tap with drift
+// compensation.
+platform::core_audio::Plist aggregateDescription(const std::string& name, const std::string& uid,
+                                                 const std::string& outputUID, const std::string& tapUUID);
+
+}  // namespace audio::tap

@@ -1,0 +1,317 @@
+// The audio sections of the world file: "audio" (processes, devices, the tap, the
+// voice-processing unit, the engine, failing calls), "speech" (the recogniser) and
+// "temporaryFolder". A WAV file named there is read when the world loads, relative to the
+// world file's folder; a relative temporary folder is taken from the working folder.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "platform/world_section.h"
+
+namespace platform {
+
+namespace audio {
+
+float Sound::sample(std::uint64_t frame, std::uint32_t channel, double rate) const {
+  switch (kind) {
+    case Kind::silence: return 0;
+    case Kind::tone: {
+      const double t = static_cast<double>(frame) / rate;
+      if (seconds >= 0 && t >= seconds) return 0;
+      return static_cast<float>(amplitude * std::sin(2 * M_PI * frequency * t));
+    }
+    case Kind::samples: {
+      const auto& all = *channels;
+      const auto& list = all[std::min<std::size_t>(channel, all.size() - 1)];
+      return frame < list.size() ? list[frame] : 0.0f;
+    }
+  }
+  return 0;
+}
+
+const Process* AudioDesktop::findProcess(std::uint32_t object) const {
+  for (const Process& p : processes)
+    if (p.object == object) return &p;
+  return nullptr;
+}
+
+const Device* AudioDesktop::findDevice(std::uint32_t id) const {
+  for (const Device& d : devices)
+    if (d.id == id) return &d;
+  return nullptr;
+}
+
+std::optional<std::int32_t> AudioDesktop::failure(const std::string& key) const {
+  auto it = failures.find(key);
+  if (it == failures.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace audio
+
+namespace world_section {
+
+namespace {
+
+using audio::Sound;
+
+std::string resolve(const Section& section, const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  const std::string_view source = section.source();
+  const auto slash = source.rfind('/');
+  if (slash == std::string_view::npos) return path;
+  return std::string(source.substr(0, slash + 1)) + path;
+}
+
+std::uint32_t le(const unsigned char* p, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+// Reads a RIFF/WAVE file of 16-bit integer or 32-bit float samples into one list per channel.
+bool readWav(const std::string& path, std::vector<std::vector<float>>& channels, std::string& why) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    why = "cannot open " + path;
+    return false;
+  }
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    why = path + " is not a WAV file";
+    return false;
+  }
+  std::uint32_t format = 0, count = 0, bits = 0;
+  const unsigned char* data = nullptr;
+  std::size_t dataSize = 0;
+  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+    const std::size_t size = le(&bytes[at + 4], 4);
+    const std::size_t body = at + 8;
+    if (size > bytes.size() - body) {
+      why = path + ": a chunk runs past the end of the file";
+      return false;
+    }
+    if (std::memcmp(&bytes[at], "fmt ", 4) == 0 && size >= 16) {
+      format = le(&bytes[body], 2);
+      count = le(&bytes[body + 2], 2);
+      bits = le(&bytes[body + 14], 2);
+    } else if (std::memcmp(&bytes[at], "data", 4) == 0) {
+      data = &bytes[body];
+      dataSize = size;
+    }
+    at = body + size + (size & 1);
+  }
+  const bool pcm16 = format == 1 && bits == 16, float32 = format == 3 && bits == 32;
+  if (!data || count == 0 || !(pcm16 || float32)) {
+    why = path + ": only 16-bit integer or 32-bit float samples are played";
+    return false;
+  }
+  const std::size_t width = bits / 8, frames = dataSize / (width * count);
+  channels.assign(count, std::vector<float>(frames));
+  for (std::size_t f = 0; f < frames; ++f) {
+    for (std::size_t c = 0; c < count; ++c) {
+      const unsigned char* p = data + (f * count + c) * width;
+      if (pcm16) {
+        channels[c][f] = static_cast<float>(static_cast<std::int16_t>(le(p, 2))) / 32768.0f;
+      } else {
+        const std::uint32_t raw = le(p, 4);
+        float v;
+        std::memcpy(&v, &raw, 4);
+        channels[c][f] = v;
+      }
+    }
+  }
+  return true;
+}
+
+double numberAt(const Section& s, const Json& v, const std::string& below, double low, double high) {
+  if (!v.is_number() || !(v.get<double>() >= low) || !(v.get<double>() <= high))
+    s.fail(below, "must be a number from " + std::to_string(low) + " to " + std::to_string(high));
+  return v.get<double>();
+}
+
+template <typename Int>
+Int integerAt(const Section& s, const Json& v, const std::string& below) {
+  constexpr auto low = static_cast<std::int64_t>(std::numeric_limits<Int>::min());
+  constexpr auto high = static_cast<std::uint64_t>(std::numeric_limits<Int>::max());
+  if (v.is_number_unsigned() && v.get<std::uint64_t>() <= high) return static_cast<Int>(v.get<std::uint64_t>());
+  if (v.is_number_integer() && !v.is_number_unsigned() && v.get<std::int64_t>() >= low && v.get<std::int64_t>() < 0)
+    return static_cast<Int>(v.get<std::int64_t>());
+  s.fail(below, "must be an integer in range");
+}
+
+std::string textAt(const Section& s, const Json& v, const std::string& below) {
+  if (!v.is_string()) s.fail(below, "must be a text");
+  return v.get<std::string>();
+}
+
+bool booleanAt(const Section& s, const Json& v, const std::string& below) {
+  if (!v.is_boolean()) s.fail(below, "must be true or false");
+  return v.get<bool>();
+}
+
+void requireObject(const Section& s, const Json& v, const std::string& below) {
+  if (!v.is_object()) s.fail(below, "must be an object");
+}
+
+const Json* member(const Json& object, const char* name) {
+  auto it = object.find(name);
+  return it == object.end() ? nullptr : &*it;
+}
+
+Sound soundAt(const Section& s, const Json& v, const std::string& below) {
+  requireObject(s, v, below);
+  Sound sound;
+  if (const Json* wav = member(v, "wav")) {
+    auto channels = std::make_shared<std::vector<std::vector<float>>>();
+    std::string why;
+    if (!readWav(resolve(s, textAt(s, *wav, below + "/wav")), *channels, why)) s.fail(below + "/wav", why);
+    sound.kind = Sound::Kind::samples;
+    sound.channels = std::move(channels);
+  } else if (const Json* tone = member(v, "tone")) {
+    sound.kind = Sound::Kind::tone;
+    sound.frequency = numberAt(s, *tone, below + "/tone", 0, 1e6);
+    sound.amplitude = 0.5;
+    if (const Json* a = member(v, "amplitude")) sound.amplitude = numberAt(s, *a, below + "/amplitude", 0, 1);
+    if (const Json* secs = member(v, "seconds")) sound.seconds = numberAt(s, *secs, below + "/seconds", 0, 1e9);
+  } else if (!member(v, "silence")) {
+    s.fail(below, "must give \"wav\", \"tone\" or \"silence\"");
+  }
+  return sound;
+}
+
+std::optional<std::string> optionalText(const Section& s, const Json& object, const char* name,
+                                        const std::string& below) {
+  if (const Json* v = member(object, name)) return textAt(s, *v, below + "/" + name);
+  return std::nullopt;
+}
+
+void readProcesses(const Section& s, const Json& list, audio::AudioDesktop& out) {
+  if (!list.is_array()) s.fail("/processes", "must be an array");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string at = "/processes/" + std::to_string(i);
+    const Json& p = list[i];
+    requireObject(s, p, at);
+    audio::Process process;
+    const Json* object = member(p, "object");
+    const Json* pid = member(p, "pid");
+    if (!object) s.fail(at, "needs \"object\", the process object's id");
+    if (!pid) s.fail(at, "needs \"pid\"");
+    process.object = integerAt<std::uint32_t>(s, *object, at + "/object");
+    process.pid = integerAt<std::int32_t>(s, *pid, at + "/pid");
+    process.name = optionalText(s, p, "name", at);
+    process.bundleIdentifier = optionalText(s, p, "bundleIdentifier", at);
+    if (const Json* r = member(p, "running"))
+      process.running = r->is_boolean() ? (r->get<bool>() ? 1u : 0u) : integerAt<std::uint32_t>(s, *r, at + "/running");
+    if (const Json* plays = member(p, "plays")) process.plays = soundAt(s, *plays, at + "/plays");
+    out.processes.push_back(std::move(process));
+  }
+}
+
+void readDevices(const Section& s, const Json& list, audio::AudioDesktop& out) {
+  if (!list.is_array()) s.fail("/devices", "must be an array");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string at = "/devices/" + std::to_string(i);
+    const Json& d = list[i];
+    requireObject(s, d, at);
+    audio::Device device;
+    const Json* id = member(d, "id");
+    if (!id) s.fail(at, "needs \"id\"");
+    device.id = integerAt<std::uint32_t>(s, *id, at + "/id");
+    device.uid = optionalText(s, d, "uid", at);
+    device.name = optionalText(s, d, "name", at);
+    if (const Json* r = member(d, "nominalSampleRate")) device.nominalSampleRate = numberAt(s, *r, at + "/nominalSampleRate", 0, 1e9);
+    if (const Json* b = member(d, "input")) device.input = booleanAt(s, *b, at + "/input");
+    if (const Json* b = member(d, "builtIn")) device.builtIn = booleanAt(s, *b, at + "/builtIn");
+    if (const Json* c = member(d, "channels")) device.channels = integerAt<std::uint32_t>(s, *c, at + "/channels");
+    if (const Json* h = member(d, "hears")) device.hears = soundAt(s, *h, at + "/hears");
+    out.devices.push_back(std::move(device));
+  }
+}
+
+}  // namespace
+
+void readAudio(const Section& s) {
+  const Json& v = s.value();
+  requireObject(s, v, "");
+  audio::AudioDesktop& out = s.world().audio;
+  if (const Json* p = member(v, "processes")) readProcesses(s, *p, out);
+  if (const Json* d = member(v, "devices")) readDevices(s, *d, out);
+  if (const Json* o = member(v, "defaultSystemOutputDevice"))
+    out.defaultSystemOutputDevice = integerAt<std::uint32_t>(s, *o, "/defaultSystemOutputDevice");
+  if (const Json* i = member(v, "defaultInputDevice"))
+    out.defaultInputDevice = integerAt<std::uint32_t>(s, *i, "/defaultInputDevice");
+  if (const Json* t = member(v, "tap")) {
+    requireObject(s, *t, "/tap");
+    // Any rate the platform could report, also those a program cannot stream at.
+    if (const Json* r = member(*t, "sampleRate")) out.tap.sampleRate = numberAt(s, *r, "/tap/sampleRate", -1e12, 1e12);
+    if (const Json* c = member(*t, "channels")) out.tap.channels = integerAt<std::uint32_t>(s, *c, "/tap/channels");
+    if (const Json* f = member(*t, "framesPerCycle")) {
+      out.tap.framesPerCycle = integerAt<std::uint32_t>(s, *f, "/tap/framesPerCycle");
+      if (out.tap.framesPerCycle == 0 || out.tap.framesPerCycle > 1'000'000) s.fail("/tap/framesPerCycle", "must be 1 to 1000000");
+    }
+  }
+  if (const Json* u = member(v, "voiceProcessing")) {
+    requireObject(s, *u, "/voiceProcessing");
+    if (const Json* f = member(*u, "fail")) out.voiceProcessing.fail = textAt(s, *f, "/voiceProcessing/fail");
+    if (const Json* st = member(*u, "status")) out.voiceProcessing.status = integerAt<std::int32_t>(s, *st, "/voiceProcessing/status");
+    if (const Json* f = member(*u, "framesPerCycle")) {
+      out.voiceProcessing.framesPerCycle = integerAt<std::uint32_t>(s, *f, "/voiceProcessing/framesPerCycle");
+      if (out.voiceProcessing.framesPerCycle == 0 || out.voiceProcessing.framesPerCycle > 1'000'000)
+        s.fail("/voiceProcessing/framesPerCycle", "must be 1 to 1000000");
+    }
+  }
+  if (const Json* e = member(v, "engine")) {
+    requireObject(s, *e, "/engine");
+    if (const Json* r = member(*e, "sampleRate")) out.engine.sampleRate = numberAt(s, *r, "/engine/sampleRate", 0, 1e9);
+    if (const Json* c = member(*e, "channels")) out.engine.channels = integerAt<std::uint32_t>(s, *c, "/engine/channels");
+    out.engine.startError = optionalText(s, *e, "startError", "/engine");
+  }
+  if (const Json* f = member(v, "failures")) {
+    requireObject(s, *f, "/failures");
+    for (auto it = f->begin(); it != f->end(); ++it)
+      out.failures[it.key()] = integerAt<std::int32_t>(s, it.value(), "/failures/" + it.key());
+  }
+}
+
+void readSpeech(const Section& s) {
+  const Json& v = s.value();
+  requireObject(s, v, "");
+  audio::Speech& out = s.world().audio.speech;
+  if (const Json* l = member(v, "locales")) {
+    if (!l->is_array()) s.fail("/locales", "must be an array of texts");
+    out.locales.clear();
+    for (std::size_t i = 0; i < l->size(); ++i) out.locales.push_back(textAt(s, (*l)[i], "/locales/" + std::to_string(i)));
+  }
+  if (const Json* a = member(v, "available")) out.available = booleanAt(s, *a, "/available");
+  if (const Json* script = member(v, "script")) {
+    if (!script->is_array()) s.fail("/script", "must be an array");
+    for (std::size_t i = 0; i < script->size(); ++i) {
+      const std::string at = "/script/" + std::to_string(i);
+      const Json& e = (*script)[i];
+      requireObject(s, e, at);
+      audio::ScriptEntry entry;
+      if (const Json* after = member(e, "after")) entry.after = numberAt(s, *after, at + "/after", 0, 1e9);
+      entry.text = optionalText(s, e, "text", at);
+      if (const Json* f = member(e, "isFinal")) entry.isFinal = booleanAt(s, *f, at + "/isFinal");
+      entry.error = optionalText(s, e, "error", at);
+      if (const Json* a = member(e, "available")) entry.available = booleanAt(s, *a, at + "/available");
+      out.script.push_back(std::move(entry));
+    }
+  }
+}
+
+void readTemporaryFolder(const Section& s) {
+  const std::string folder = textAt(s, s.value(), "");
+  if (folder.empty()) s.fail("", "must name a folder");
+  // A relative folder lies in the working folder the program starts in, as a relative path on
+  // its command line would, so that a test can keep what the program writes in a folder of its own.
+  s.world().audio.temporaryFolder = folder;
+}
+
+}  // namespace world_section
+
+}  // namespace platform

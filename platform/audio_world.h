@@ -1,0 +1,104 @@
+// The audio part of the simulated desktop, as the world file's "audio", "speech" and
+// "temporaryFolder" sections give it: audio client processes and what they play, audio devices
+// and what the microphones hear, the tap's stream format, the voice-processing unit and the
+// engine, failures of single platform calls, and the speech recogniser's script.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::audio {
+
+// What a process plays or a microphone hears. Samples are floats in -1 to 1 per channel; a
+// channel the sound lacks carries its last channel.
+struct Sound {
+  enum class Kind { silence, tone, samples };
+  Kind kind = Kind::silence;
+  double frequency = 0;   // tone, Hz
+  double amplitude = 0;   // tone, 0 to 1
+  double seconds = -1;    // tone: how long it plays (then silence); negative: for ever
+  // samples: one list per channel, all of one length, played at the rate of whoever takes them;
+  // then silence.
+  std::shared_ptr<const std::vector<std::vector<float>>> channels;
+
+  float sample(std::uint64_t frame, std::uint32_t channel, double rate) const;
+};
+
+struct Process {
+  std::uint32_t object = 0;
+  std::int32_t pid = 0;
+  std::optional<std::string> name;              // the kernel's short name of the pid
+  std::optional<std::string> bundleIdentifier;  // none: the read fails
+  std::uint32_t running = 0;                    // the raw "is running" value (1: running)
+  Sound plays;
+};
+
+struct Device {
+  std::uint32_t id = 0;
+  std::optional<std::string> uid;
+  std::optional<std::string> name;
+  std::optional<double> nominalSampleRate;
+  bool input = false;
+  bool builtIn = false;
+  std::uint32_t channels = 1;  // input channels, for the engine's input format
+  Sound hears;
+};
+
+struct TapFormat {
+  double sampleRate = 48000;
+  std::uint32_t channels = 1;
+  std::uint32_t framesPerCycle = 512;
+};
+
+// The voice-processing I/O unit: the step that fails (none: every step succeeds) and its status.
+struct VoiceProcessing {
+  std::string fail;  // "find", "new", "enableInput", "enableOutput", "ducking", "inputFormat",
+                     // "outputFormat", "inputCallback", "initialize", "start", "render"
+  std::int32_t status = -50;
+  std::uint32_t framesPerCycle = 512;
+};
+
+struct Engine {
+  std::optional<double> sampleRate;       // none: the default input device's nominal rate
+  std::optional<std::uint32_t> channels;  // none: the default input device's channels
+  std::optional<std::string> startError;  // the engine does not start, with this description
+};
+
+struct ScriptEntry {
+  double after = 0;  // seconds of audio the recogniser has been given
+  std::optional<std::string> text;
+  bool isFinal = false;
+  std::optional<std::string> error;
+  std::optional<bool> available;  // the recogniser's availability changes
+};
+
+struct Speech {
+  std::vector<std::string> locales{"en-US"};  // the first is the user's own language
+  bool available = true;
+  std::vector<ScriptEntry> script;
+};
+
+struct AudioDesktop {
+  std::vector<Process> processes;
+  std::vector<Device> devices;
+  std::optional<std::uint32_t> defaultSystemOutputDevice;
+  std::optional<std::uint32_t> defaultInputDevice;
+  TapFormat tap;
+  VoiceProcessing voiceProcessing;
+  Engine engine;
+  // Failing platform calls: a property ("prs#", or "<object>/<selector>" for one object) or an
+  // operation ("createProcessTap", ...), each with the status it answers.
+  std::map<std::string, std::int32_t> failures;
+  Speech speech;
+  std::string temporaryFolder;  // the simulated desktop's /tmp; empty: the real /tmp
+
+  const Process* findProcess(std::uint32_t object) const;
+  const Device* findDevice(std::uint32_t id) const;
+  std::optional<std::int32_t> failure(const std::string& key) const;
+};
+
+}  // namespace platform::audio
