@@ -91,7 +91,8 @@ struct AudioDesktop {
   VoiceProcessing voiceProcessing;
   Engine engine;
   // Failing platform calls: a property ("prs#", or "<object>/<selector>" for one object) or an
-  // operation ("createProcessTap", ...), each with the status it answers.
+  // operation ("createProcessTap", ..., "setDefaultInputDevice": writing the default input
+  // device, its reads untouched), each with the status it answers.
   std::map<std::string, std::int32_t> failures;
   Speech speech;
   std::string temporaryFolder;  // the simulated desktop's /tmp; empty: the real /tmp

@@ -267,6 +267,7 @@ Status setPropertyData(ObjectID object, const PropertyAddress& address, std::uin
     ObjectID device;
     std::memcpy(&device, data, sizeof device);
     record({{"op", "setDefaultInputDevice"}, {"device", device}});
+    if (auto f = desktop().failure("setDefaultInputDevice")) return *f;
     if (auto f = failure(object, address.selector)) return *f;
     const audio::Device* d = desktop().findDevice(device);
     if (!d || !d->input) return kIllegalOperationError;
