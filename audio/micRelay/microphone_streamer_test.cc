@@ -86,6 +86,13 @@ const std::vector<std::string> kSwitchLines = {
     "\u2705 Bluetooth should now stay in A2DP high-quality mode!",
 };
 
+// `text` with the first `what` taken out, or replaced by `with`.
+std::string replaced(std::string text, std::string_view what, std::string_view with = "") {
+  const auto at = text.find(what);
+  if (at != std::string::npos) text.replace(at, what.size(), with);
+  return text;
+}
+
 std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -198,7 +205,7 @@ TEST(MicrophoneStreamer, DeviceStepsThatFailOrFindNothing) {
         "\u26a0\ufe0f Meeting audio may be muffled if using Bluetooth headphones"},
        {7},
        true},
-      {"the default cannot be read", world().replace(R"("defaultInputDevice": 7,)", ""),
+      {"the default cannot be read", replaced(world(), R"("defaultInputDevice": 7,)"),
        {"Attempting to use built-in microphone to avoid Bluetooth SCO mode...", "Found audio device: MacBook Pro Speakers",
         "Found audio device: MacBook Pro Microphone", "\u2705 Selected built-in microphone: MacBook Pro Microphone",
         "\u2705 Successfully switched to built-in microphone (ID: 3)",
