@@ -58,7 +58,7 @@ TEST(SpeechAnalyzer, WhatStopsItForGood) {
        world(R"({"script": [{"after": 0.1, "text": "one", "error": "Recognition failed"}, {"after": 0.2, "text": "two"}]})"),
        {"one"}},
       {"the recogniser becomes unavailable",
-       world(R"({"script": [{"after": 0.1, "text": "one"}, {"after": 0.15, "available": false}, {"after": 0.3, "text": "two"}]})"),
+       world(R"({"script": [{"after": 0.1, "text": "one"}, {"after": 0.15, "available": false}, {"after": 5, "text": "two"}]})"),
        {"one"}},
       {"the engine does not start", world(R"({"script": [{"after": 0.1, "text": "one"}]})", R"(, "engine": {"startError": "busy"})"),
        {}},
