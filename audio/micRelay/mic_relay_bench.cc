@@ -34,7 +34,7 @@ void BM_SecondOfAudio(benchmark::State& state) {
     for (std::size_t k = 0; k < kRate / kCycle + 1; ++k) chunker.add(cycle(k), kRate, kRate / 10);
   }
   benchmark::DoNotOptimize(bytes);
-  state.counters["cpu_ms_per_audio_second"] =
+  state.counters["cpu_per_audio_second"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SecondOfAudio)->Unit(benchmark::kMillisecond);
