@@ -2,6 +2,7 @@
 // voice-processing unit, the engine, failing calls), "speech" (the recogniser) and
 // "temporaryFolder". A WAV file named there is read when the world loads, relative to the
 // world file's folder; a relative temporary folder is taken from the working folder.
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -30,6 +31,11 @@ float Sound::sample(std::uint64_t frame, std::uint32_t channel, double rate) con
     }
   }
   return 0;
+}
+
+std::uint64_t AudioDesktop::newInstance() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
 }
 
 const Process* AudioDesktop::findProcess(std::uint32_t object) const {

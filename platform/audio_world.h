@@ -91,10 +91,15 @@ struct AudioDesktop {
   VoiceProcessing voiceProcessing;
   Engine engine;
   // Failing platform calls: a property ("prs#", or "<object>/<selector>" for one object) or an
-  // operation ("createProcessTap", ...), each with the status it answers.
+  // operation ("createProcessTap", ..., "setDefaultInputDevice": writing the default input
+  // device, its reads untouched), each with the status it answers.
   std::map<std::string, std::int32_t> failures;
   Speech speech;
   std::string temporaryFolder;  // the simulated desktop's /tmp; empty: the real /tmp
+  // Tells one loaded desktop from another, also when a new world lands where an old one was.
+  std::uint64_t instance = newInstance();
+
+  static std::uint64_t newInstance();
 
   const Process* findProcess(std::uint32_t object) const;
   const Device* findDevice(std::uint32_t id) const;

@@ -36,6 +36,7 @@ struct Aggregate {
 // another starts afresh.
 struct Runtime {
   const World* world = nullptr;
+  std::uint64_t instance = 0;  // of the world's audio desktop
   std::optional<ObjectID> defaultInput;
   ObjectID nextObject = 0;
   IOProcID nextProc = 1;
@@ -52,11 +53,12 @@ std::mutex& lock() {
 Runtime& runtime() {
   static Runtime r;
   World& world = currentWorld();
-  if (r.world != &world) {
+  if (r.world != &world || r.instance != world.audio.instance) {
     for (auto& [id, a] : r.aggregates)
       if (a.cycles) a.cycles->stop();
     r = Runtime{};
     r.world = &world;
+    r.instance = world.audio.instance;
     r.defaultInput = world.audio.defaultInputDevice;
     ObjectID highest = 100;
     for (const auto& p : world.audio.processes) highest = std::max(highest, p.object);
@@ -267,6 +269,7 @@ Status setPropertyData(ObjectID object, const PropertyAddress& address, std::uin
     ObjectID device;
     std::memcpy(&device, data, sizeof device);
     record({{"op", "setDefaultInputDevice"}, {"device", device}});
+    if (auto f = desktop().failure("setDefaultInputDevice")) return *f;
     if (auto f = failure(object, address.selector)) return *f;
     const audio::Device* d = desktop().findDevice(device);
     if (!d || !d->input) return kIllegalOperationError;

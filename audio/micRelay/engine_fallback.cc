@@ -1,0 +1,94 @@
+// The engine path of the streamer: the default input device through the audio engine's input
+// node, each tapped buffer converted to mono 16-bit samples at the node's own rate.
+#include <memory>
+
+#include "audio/common/number_text.h"
+#include "audio/micRelay/microphone_streamer.h"
+#include "platform/av_audio.h"
+
+namespace audio::mic {
+
+namespace av = platform::av;
+namespace ae = platform::audio_engine;
+
+namespace {
+
+// One tapped buffer through the converter; the samples of channel 0, or none.
+std::optional<std::vector<std::int16_t>> convertBuffer(const std::shared_ptr<av::PCMBuffer>& buffer,
+                                                       const std::shared_ptr<const av::Format>& target,
+                                                       av::Converter& converter, std::string* error) {
+  std::shared_ptr<av::PCMBuffer> output = av::PCMBuffer::make(target, buffer->frameLength());
+  if (!output) return std::vector<std::int16_t>();
+  bool given = false;  // the tapped buffer goes in once per conversion
+  std::optional<av::Error> failure;
+  const av::OutputStatus status = converter.convert(*output, &failure, [&](std::uint32_t, av::InputStatus* in) {
+    if (given) {
+      *in = av::InputStatus::noDataNow;
+      return std::shared_ptr<av::PCMBuffer>();
+    }
+    given = true;
+    *in = av::InputStatus::haveData;
+    return buffer;
+  });
+  if (status == av::OutputStatus::error || failure) {
+    *error = failure ? failure->localizedDescription : std::string("unknown");
+    return std::nullopt;
+  }
+  const std::uint32_t frames = output->frameLength();
+  const std::int16_t* samples = output->int16ChannelData();
+  if (frames == 0 || !samples) return std::vector<std::int16_t>();
+  return std::vector<std::int16_t>(samples, samples + frames);
+}
+
+}  // namespace
+
+void MicrophoneStreamer::startAVAudioEngineFallback() {
+  auto engine = std::make_unique<ae::Engine>();
+  ae::InputNode& input = engine->inputNode();
+  const std::shared_ptr<const av::Format> source = input.outputFormat(0);
+  // The platform always reports a format; a node without one counts as rate 0 and no channel.
+  const double sourceRate = source ? source->sampleRate() : 0.0;
+  const std::uint32_t sourceChannels = source ? source->channelCount() : 0;
+  targetSampleRate_ = sourceRate;
+  samplesPerChunk_ = samplesPerChunkFor(targetSampleRate_);
+  out_.diagnostic("Source format: " + rateText(sourceRate) + "Hz, " + std::to_string(sourceChannels) + " channels");
+  out_.diagnostic("Target format: " + rateText(targetSampleRate_) + "Hz, 1 channel (mono) - NO DOWNSAMPLING");
+
+  const std::shared_ptr<const av::Format> target = av::Format::make(av::CommonFormat::int16, targetSampleRate_, 1, true);
+  if (!target) {
+    out_.errorLine(errorLine("Failed to create target audio format"));
+    return;
+  }
+  std::shared_ptr<av::Converter> converter = source ? av::Converter::make(source, target) : nullptr;
+  if (!converter) {
+    out_.errorLine(errorLine("Failed to create AVAudioConverter"));
+    return;
+  }
+  out_.diagnostic("Using AVAudioConverter for stereo-to-mono (no resampling)");
+
+  const std::weak_ptr<MicrophoneStreamer> weak = weak_from_this();
+  input.installTap(0, rules_.engineTapFrames, source, [weak, target, converter](const std::shared_ptr<av::PCMBuffer>& buffer) {
+    const std::shared_ptr<MicrophoneStreamer> self = weak.lock();
+    if (!self || !self->isStreaming_ || !buffer || buffer->frameLength() == 0) return;
+    std::string error;
+    if (std::optional<std::vector<std::int16_t>> samples = convertBuffer(buffer, target, *converter, &error)) {
+      self->processCapturedSamples(std::move(*samples));
+    } else {
+      self->out_.diagnostic("Conversion error: " + error);
+    }
+  });
+
+  engine->prepare();
+  // Streaming from the first tapped buffer on; an engine that does not start taps nothing.
+  isStreaming_ = true;
+  std::string failure;
+  if (!engine->start(&failure)) {
+    isStreaming_ = false;
+    out_.errorLine(errorLine("Failed to start audio engine: " + failure));
+    return;
+  }
+  fallbackEngine_ = std::move(engine);
+  out_.diagnostic("Microphone streaming started (AVAudioEngine fallback)");
+}
+
+}  // namespace audio::mic

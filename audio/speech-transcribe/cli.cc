@@ -1,0 +1,65 @@
+#include "audio/speech-transcribe/cli.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "audio/common/access_request.h"
+#include "audio/common/main_loop.h"
+#include "audio/common/stdin_watcher.h"
+#include "audio/speech-transcribe/speech_analyzer.h"
+#include "shared/json/writer.h"
+#include "shared/program/output.h"
+
+namespace audio::transcribe {
+
+namespace authorization = platform::authorization;
+
+std::optional<std::string> outputLine(std::string_view error, std::string_view transcript) {
+  json::Value line = json::Value::object();
+  line["error"] = std::string(error);
+  line["transcript"] = std::string(transcript);
+  return json::writeCompact(line);
+}
+
+void CLI::printJSON(std::string_view error, std::string_view transcript) {
+  if (std::optional<std::string> line = outputLine(error, transcript)) program::writeStdout(*line + "\n");
+}
+
+int CLI::run() {
+  if (requestAccessAndWait(authorization::Service::microphone) != authorization::Status::authorized) {
+    printJSON(kMicrophoneDenied, "");
+    return 0;
+  }
+  if (requestAccessAndWait(authorization::Service::speechRecognition) != authorization::Status::authorized) {
+    printJSON(kSpeechNotAuthorized, "");
+    return 0;
+  }
+
+  MainLoop loop;
+  // Written and read on the main thread only.
+  std::string latestTranscript;
+  bool stopped = false;
+  auto analyzer = std::make_shared<SpeechAnalyzer>([&loop](std::function<void()> work) { loop.post(std::move(work)); });
+  analyzer->onTranscriptUpdate = [this, &latestTranscript](const std::string& transcript) {
+    latestTranscript = transcript;
+    printJSON("", transcript);
+  };
+  analyzer->start();
+  StdinWatcher watcher([&] {
+    loop.post([&] {
+      analyzer->stop();
+      printJSON("", latestTranscript);
+      stopped = true;
+    });
+  });
+  while (!stopped) loop.runFor(kRunLoopSliceSeconds);
+  return 0;
+}
+
+int run(const std::vector<std::string>&) {
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  CLI cli;
+  return cli.run();
+}
+
+}  // namespace audio::transcribe

@@ -1,0 +1,103 @@
+#include "audio/speech-transcribe/speech_analyzer.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "audio/common/main_loop.h"
+#include "platform/testing.h"
+
+namespace audio::transcribe {
+namespace {
+
+using platform::testing::JournalCapture;
+using platform::testing::ScopedWorld;
+
+std::string world(const std::string& speech, const std::string& engine = "") {
+  return R"({"timeScale": 50, "audio": {"defaultInputDevice": 3, "devices": [
+      {"id": 3, "name": "Built-in Microphone", "input": true, "nominalSampleRate": 16000}])" +
+         engine + R"(}, "speech": )" + speech + "}";
+}
+
+// Runs the analyser on a main loop for `seconds` and gives the transcripts it reported.
+struct Outcome {
+  std::vector<std::string> updates;
+  bool runningAfter = false;
+  std::vector<std::string> ops;
+};
+Outcome analyse(const std::string& w, double seconds) {
+  ScopedWorld scoped(w);
+  JournalCapture journal;
+  MainLoop loop;
+  Outcome run;
+  auto analyzer = std::make_shared<SpeechAnalyzer>([&loop](std::function<void()> work) { loop.post(std::move(work)); });
+  analyzer->onTranscriptUpdate = [&run](const std::string& t) { run.updates.push_back(t); };
+  analyzer->start();
+  loop.runFor(seconds);
+  run.runningAfter = analyzer->running();
+  analyzer->stop();
+  for (const std::string& line : journal.lines()) run.ops.push_back(nlohmann::json::parse(line)["op"]);
+  return run;
+}
+
+TEST(SpeechAnalyzer, EveryResultReportsTheWholeTranscriptSoFar) {
+  const Outcome run = analyse(world(R"({"script": [
+      {"after": 0.2, "text": "hello"}, {"after": 0.4, "text": "hello world"},
+      {"after": 0.6, "text": "hello world, a/b", "isFinal": true}]})"),
+                          0.3);
+  EXPECT_EQ(run.updates, (std::vector<std::string>{"hello", "hello world", "hello world, a/b"}));
+}
+
+TEST(SpeechAnalyzer, WhatStopsItForGood) {
+  struct Case {
+    const char* name;
+    std::string world;
+    std::vector<std::string> updates;
+  } cases[] = {
+      {"a recognition error after its result",
+       world(R"({"script": [{"after": 0.1, "text": "one", "error": "Recognition failed"}, {"after": 0.2, "text": "two"}]})"),
+       {"one"}},
+      {"the recogniser becomes unavailable",
+       world(R"({"script": [{"after": 0.1, "text": "one"}, {"after": 0.15, "available": false}, {"after": 5, "text": "two"}]})"),
+       {"one"}},
+      {"the engine does not start", world(R"({"script": [{"after": 0.1, "text": "one"}]})", R"(, "engine": {"startError": "busy"})"),
+       {}},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = analyse(c.world, 0.3);
+    EXPECT_EQ(run.updates, c.updates) << c.name;
+    EXPECT_FALSE(run.runningAfter) << c.name;
+  }
+}
+
+TEST(SpeechAnalyzer, IdleWhenThereIsNoRecogniserToUse) {
+  struct Case {
+    const char* name;
+    std::string speech;
+  } cases[] = {{"unavailable", R"({"available": false, "script": [{"after": 0.1, "text": "one"}]})"},
+               {"no language", R"({"locales": [], "script": [{"after": 0.1, "text": "one"}]})"}};
+  for (const Case& c : cases) {
+    const Outcome run = analyse(world(c.speech), 0.2);
+    EXPECT_TRUE(run.updates.empty()) << c.name;
+    EXPECT_EQ(std::count(run.ops.begin(), run.ops.end(), "installTap"), 0) << c.name;
+    EXPECT_EQ(std::count(run.ops.begin(), run.ops.end(), "startEngine"), 0) << c.name;
+  }
+}
+
+TEST(SpeechAnalyzer, StopFinishesTheTaskThenStopsTheEngineAndRemovesTheTap) {
+  const Outcome run = analyse(world(R"({"script": []})"), 0.05);
+  const std::vector<std::string> expected = {"createRecognizer", "installTap", "startRecognition", "prepareEngine",
+                                             "startEngine",      "finishRecognition", "stopEngine", "removeTap"};
+  EXPECT_EQ(run.ops, expected);
+}
+
+TEST(SpeechAnalyzer, StopWhenIdleIsHarmless) {
+  ScopedWorld scoped(world(R"({})"));
+  SpeechAnalyzer analyzer([](std::function<void()> work) { work(); });
+  analyzer.stop();
+  analyzer.stop();
+  EXPECT_FALSE(analyzer.running());
+}
+
+}  // namespace
+}  // namespace audio::transcribe
