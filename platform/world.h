@@ -67,6 +67,8 @@ class World {
   double timeScale = 1;  // how many times faster than real time the timers run
   bool trusted = true;
   std::vector<Application> applications;
+  std::vector<window_list::WindowInfo> windowList;  // front to back
+  std::optional<std::string> defaultBrowser;         // the path of the bundle that opens web addresses
 
   const Application* findApplication(int pid) const;
   // The element of a pid without an application, made on first use and kept.
