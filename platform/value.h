@@ -122,4 +122,18 @@ struct WindowInfo {
 
 }  // namespace window_list
 
+namespace authorization {
+
+enum class Service { microphone, speechRecognition };
+enum class Status { notDetermined, restricted, denied, authorized };
+
+// One permission as the world gives it: its status now, and what the user answers when asked
+// while it is not determined.
+struct Permission {
+  Status status = Status::authorized;
+  Status answer = Status::authorized;
+};
+
+}  // namespace authorization
+
 }  // namespace platform

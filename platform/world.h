@@ -66,6 +66,8 @@ class World {
   std::string timeZone;
   double timeScale = 1;  // how many times faster than real time the timers run
   bool trusted = true;
+  authorization::Permission microphone;
+  authorization::Permission speechRecognition;
   std::vector<Application> applications;
   std::vector<window_list::WindowInfo> windowList;  // front to back
   std::optional<std::string> defaultBrowser;         // the path of the bundle that opens web addresses
