@@ -135,6 +135,9 @@ struct Journal {
     opened = true;
     const char* path = std::getenv("SIMDESK_TRACE");
     if (path && *path) file = openJournal(path);
+    // Each line reaches the file as it is recorded: a monitor ends by a signal, without a flush,
+    // and a test reads the trace of a program that is still running.
+    if (file) std::setvbuf(file, nullptr, _IOLBF, 0);
   }
 };
 
