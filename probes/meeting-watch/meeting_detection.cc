@@ -79,11 +79,14 @@ std::vector<std::string> accessibilityTitles(std::int32_t pid) {
 std::optional<std::string_view> meetingPlatform(std::string_view title) {
   const std::string lowered = text::lowercased(title);
   // An ASCII title is in canonical form and every position is a character boundary there, so the
-  // plain byte search gives the same answer without the normalisation.
+  // byte search is the whole test. Otherwise a pattern can only be held where the title's
+  // canonical form holds its bytes: the full test runs only for those candidates.
   const bool ascii = isAscii(lowered);
+  const std::string canonical = ascii ? std::string() : text::canonicalKey(lowered);
   const auto& patterns = lowercasedPatterns();
   for (std::size_t i = 0; i < patterns.size(); ++i) {
-    const bool holds = ascii ? text::contains(lowered, patterns[i]) : text::containsCanonical(lowered, patterns[i]);
+    const bool holds = ascii ? text::contains(lowered, patterns[i])
+                             : text::contains(canonical, patterns[i]) && text::containsCanonical(lowered, patterns[i]);
     if (holds) return meetingTitlePatterns[i].platform;
   }
   return std::nullopt;

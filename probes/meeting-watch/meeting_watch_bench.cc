@@ -53,6 +53,7 @@ void BM_Detection(benchmark::State& state) {
   std::size_t requests = 0, reads = 0;
   {
     platform::testing::JournalCapture journal;
+    bench::QuietStdout quiet;
     probes::meeting_watch::MeetingMonitor().monitorMeetings();
     for (const std::string& line : journal.lines()) {
       ++requests;
@@ -109,6 +110,7 @@ void BM_IdleBetweenPolls(benchmark::State& state) {
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
   const double pollsMs = static_cast<double>(t1.tv_sec - t0.tv_sec) * 1e3 + static_cast<double>(t1.tv_nsec - t0.tv_nsec) / 1e6;
   state.counters["cpu_ms_two_polls"] = pollsMs;
+  state.counters["cpu_ms_waiting"] = state.counters["cpu_ms_in_3s"] - pollsMs;
 }
 BENCHMARK(BM_IdleBetweenPolls)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
