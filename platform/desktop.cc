@@ -198,6 +198,16 @@ bool enabled() {
   return j.capturing || j.file;
 }
 
+void record(std::string_view line) {
+  Journal& j = theJournal();
+  if (j.capturing) {
+    j.captured.emplace_back(line);
+  } else if (j.file) {
+    std::fwrite(line.data(), 1, line.size(), j.file);
+    std::fputc('\n', j.file);
+  }
+}
+
 std::string quoted(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
@@ -213,16 +223,6 @@ std::string quoted(std::string_view text) {
     }
   }
   return out + '"';
-}
-
-void record(std::string_view line) {
-  Journal& j = theJournal();
-  if (j.capturing) {
-    j.captured.emplace_back(line);
-  } else if (j.file) {
-    std::fwrite(line.data(), 1, line.size(), j.file);
-    std::fputc('\n', j.file);
-  }
 }
 
 void startCapture() {

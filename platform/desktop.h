@@ -36,7 +36,7 @@ namespace journal {
 bool enabled();
 // Appends one compact JSON object (without line break) as one line.
 void record(std::string_view line);
-// A JSON string literal of `text` for a journal line.
+// A text as a JSON string literal, for the values of a line.
 std::string quoted(std::string_view text);
 // Test capture: while active, lines go to memory instead of the trace file.
 void startCapture();

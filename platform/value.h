@@ -2,6 +2,7 @@
 // plain types the seams and the world share.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -135,5 +136,20 @@ struct Permission {
 };
 
 }  // namespace authorization
+
+namespace privacy_consent {
+
+// Which privacy-consent framework the system holds: the whole framework, none at all, or one
+// that lacks one of its two functions.
+enum class Framework { installed, missing, withoutPreflight, withoutRequest };
+
+// One service of the consent store: what a preflight gives now (0 granted, 1 denied, anything
+// else undetermined) and what the user answers when a request asks while it is undetermined.
+struct ServiceConsent {
+  std::int32_t preflight = 0;
+  bool answer = true;
+};
+
+}  // namespace privacy_consent
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -68,6 +69,9 @@ class World {
   bool trusted = true;
   authorization::Permission microphone;
   authorization::Permission speechRecognition;
+  std::vector<std::string> embeddingLanguages{"en"};  // the languages with a sentence-embedding model
+  privacy_consent::Framework consentFramework = privacy_consent::Framework::installed;
+  std::map<std::string, privacy_consent::ServiceConsent, std::less<>> consentServices;  // by service identifier
   std::vector<Application> applications;
   std::vector<window_list::WindowInfo> windowList;  // front to back
   std::optional<std::string> defaultBrowser;         // the path of the bundle that opens web addresses

@@ -18,10 +18,10 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/accessibility.h"
+#include "shared/accessibility/element_table.h"
 #include "platform/value.h"
 
 namespace accessibility {
@@ -80,7 +80,7 @@ class ReadSnapshot {
   std::string_view intern(std::string_view attribute);
 
   std::vector<std::string_view> batched_;
-  std::unordered_map<platform::ElementRef, Entry> entries_;
+  ElementTable<Entry> entries_;
   std::set<std::string, std::less<>> names_;
   Stats stats_;
   ReadSnapshot* previous_;

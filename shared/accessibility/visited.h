@@ -5,19 +5,23 @@
 // walked exactly as without it.
 #pragma once
 
-#include <unordered_set>
-
 #include "shared/accessibility/accessors.h"
+#include "shared/accessibility/element_table.h"
 
 namespace accessibility {
 
 class Visited {
  public:
   // True the first time the walk reaches `element` (element equality), false after.
-  bool firstVisit(AXUIElementRef element) { return seen_.insert(element).second; }
+  bool firstVisit(AXUIElementRef element) {
+    bool inserted = false;
+    seen_.insert(element, inserted);
+    return inserted;
+  }
 
  private:
-  std::unordered_set<AXUIElementRef> seen_;
+  struct Seen {};
+  ElementTable<Seen> seen_;
 };
 
 }  // namespace accessibility

@@ -84,15 +84,18 @@ bool isAscii(std::string_view s) {
   return true;
 }
 
-// Byte offsets of the grapheme-cluster boundaries of `s`, 0 and s.size() included.
-std::vector<std::size_t> characterBoundaries(std::string_view s) {
+// Byte offsets of the grapheme-cluster boundaries of `s`, 0 and s.size() included; with a
+// `limit`, only the first limit + 1 of them, so that the start of a long text costs no more than
+// that start.
+std::vector<std::size_t> characterBoundaries(std::string_view s,
+                                             std::size_t limit = std::numeric_limits<std::size_t>::max()) {
   std::vector<std::size_t> out{0};
-  if (s.empty()) return out;
+  if (s.empty() || limit == 0) return out;
   if (isAscii(s)) {
     // Most interface text: every byte is a character, but for a carriage return before a line
     // feed, which the two make together.
-    out.reserve(s.size() + 1);
-    for (std::size_t i = 1; i <= s.size(); ++i)
+    out.reserve(std::min(s.size(), limit) + 1);
+    for (std::size_t i = 1; i <= s.size() && out.size() <= limit; ++i)
       if (i == s.size() || !(s[i - 1] == '\r' && s[i] == '\n')) out.push_back(i);
     return out;
   }
@@ -102,7 +105,7 @@ std::vector<std::size_t> characterBoundaries(std::string_view s) {
   if (U_FAILURE(status) || !it) {
     utext_close(ut);
     // Without break data, fall back to code points so cuts still land on valid UTF-8.
-    for (std::size_t i = 0; i < s.size();) {
+    for (std::size_t i = 0; i < s.size() && out.size() <= limit;) {
       nextCodePoint(s, i);
       out.push_back(i);
     }
@@ -110,11 +113,11 @@ std::vector<std::size_t> characterBoundaries(std::string_view s) {
   }
   it->setText(ut, status);
   // With a UTF-8 UText the iterator's native indexes are byte offsets.
-  for (int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next()) {
+  for (int32_t b = it->next(); b != icu::BreakIterator::DONE && out.size() <= limit; b = it->next()) {
     out.push_back(static_cast<std::size_t>(b));
   }
   utext_close(ut);
-  if (out.back() != s.size()) out.push_back(s.size());
+  if (out.size() <= limit && out.back() != s.size()) out.push_back(s.size());
   return out;
 }
 
@@ -205,7 +208,7 @@ std::string removeCharacters(std::string_view s, std::string_view set) {
 std::size_t characterCount(std::string_view s) { return characterBoundaries(s).size() - 1; }
 
 std::string prefixCharacters(std::string_view s, std::size_t n) {
-  const auto b = characterBoundaries(s);
+  const auto b = characterBoundaries(s, n);
   return std::string(s.substr(0, b[std::min(n, b.size() - 1)]));
 }
 
@@ -272,6 +275,13 @@ std::string canonicalKey(std::string_view s) {
   // Most texts are already in the form: they come back without a round trip through ICU.
   if (nfc()->isNormalized(u, status) && U_SUCCESS(status)) return std::string(s);
   return toUtf8(normalized(s));
+}
+
+bool mayContainIgnoringCase(std::string_view s, std::string_view asciiProbe) {
+  if (!isAscii(s)) return true;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
+  auto equal = [&](char a, char b) { return lower(a) == lower(b); };
+  return std::search(s.begin(), s.end(), asciiProbe.begin(), asciiProbe.end(), equal) != s.end();
 }
 
 bool contains(std::string_view s, std::string_view probe) {

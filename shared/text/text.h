@@ -50,6 +50,11 @@ bool contains(std::string_view s, std::string_view probe);
 bool startsWith(std::string_view s, std::string_view prefix);
 bool endsWith(std::string_view s, std::string_view suffix);
 
+// A quick test before a case-insensitive search for an ASCII literal: false only when no match
+// can be in `s`, because `s` is ASCII and holds the literal in no letter case. Text with other
+// characters gives true, since full case folding can match there ("ſ" matches "s").
+bool mayContainIgnoringCase(std::string_view s, std::string_view asciiProbe);
+
 // Splits at every occurrence of a non-empty separator, keeping empty pieces
 // ("a,,b" -> "a", "", "b"; "" -> one empty piece).
 std::vector<std::string> split(std::string_view s, std::string_view separator);

@@ -1,5 +1,7 @@
 #include "shared/text/text.h"
 
+#include "shared/text/regex.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -342,6 +344,31 @@ TEST(Replace, CaseInsensitiveUsesFullFolding) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(replaceAllCaseInsensitive(c.s, c.from, c.to), c.out) << c.s << " / " << c.from;
+  }
+}
+
+// The quick test may only say "no" where the case-insensitive search it guards finds nothing.
+TEST(Replace, QuickCaseInsensitiveTestNeverMissesAMatch) {
+  struct Case {
+    std::string s, probe;
+    bool may;
+  } cases[] = {
+      {"Sent, DELIVERED", ", delivered", true},
+      {"Sent, Deliver", ", delivered", false},
+      {"", "x", false},
+      {"yesterday", "YESTERDAY", true},
+      {"ye\u017Fterday", "yesterday", true},  // long s folds to s
+      {"\u212Aey", "key", true},              // Kelvin sign folds to k
+      {"caf\u00E9", "x", true},               // not ASCII: no quick answer
+      {"a[b", "[B", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(mayContainIgnoringCase(c.s, c.probe), c.may) << c.s << " / " << c.probe;
+    const Regex* re = Regex::get("\\Q" + c.probe + "\\E", kRegexCaseInsensitive);
+    ASSERT_NE(re, nullptr);
+    if (re->matchesAnywhere(c.s)) {
+      EXPECT_TRUE(c.may) << c.s << " / " << c.probe;
+    }
   }
 }
 

@@ -35,6 +35,12 @@ std::string deepChildren(int depth) {
   return "[" + repeat(R"({"AXRole": "AXGroup", "AXChildren": [)", depth) + repeat("]}", depth) + "]";
 }
 
+// 14 arguments of `piece` repeated to 120,000 bytes each: 1.7 MB, within what the system lets a
+// command line hold.
+std::vector<std::string> manyArguments(const std::string& piece) {
+  return std::vector<std::string>(14, repeat(piece, static_cast<int>(120'000 / piece.size())));
+}
+
 constexpr const char* kSlackChat = R"("chatName" : "general - Acme")";
 
 // A group that lists itself twice among its own children, inside the focused window of the
@@ -169,6 +175,14 @@ std::vector<Row> rows() {
       // Arguments are read as UTF-8, so what a program echoes is UTF-8 too.
       {.name = "key-not-utf8", .program = "slack-browser-reader", .at = WorldAt::none, .args = {"\xff\xfe"},
        .out = "Unknown browser: '\uFFFD\uFFFD'"},
+      // A text near the system's limit for a command line: the time follows its length, whether
+      // it is cut and embedded or echoed whole with the failure.
+      {.name = "text-1.7-mb", .program = "text-vectorize", .at = WorldAt::none, .args = manyArguments("word "),
+       .out = R"("dimension" : 512)", .within = 1},
+      {.name = "text-1.7-mb-with-marks", .program = "text-vectorize", .at = WorldAt::none,
+       .args = manyArguments("e\u0301x "), .out = R"("dimension" : 512)", .within = 1},
+      {.name = "text-1.7-mb-refused", .program = "text-vectorize", .at = WorldAt::none, .args = manyArguments("! "),
+       .out = R"("success" : false)", .within = 1},
   };
   // A tree that presents an element twice is read once by every walk: each program ends at once.
   for (const Walker& w : kWalkers)

@@ -1,0 +1,4 @@
+#include "audio/captureConsentCheck/driver.h"
+#include "shared/program/run_main.h"
+
+int main(int argc, char** argv) { return program::runMain(argc, argv, audio::capture_consent_check::run); }
