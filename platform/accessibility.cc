@@ -1,6 +1,5 @@
 #include "platform/accessibility.h"
 
-#include <cstdio>
 #include <string>
 
 #include "platform/desktop.h"
@@ -9,15 +8,13 @@ namespace platform::ax {
 
 namespace {
 
-void appendQuoted(std::string& out, std::string_view s) { out += journal::quoted(s); }
-
 void recordAttributeCall(const char* op, ElementRef element, std::string_view attribute) {
   std::string line = "{\"op\":\"";
   line += op;
   line += "\",\"element\":";
-  appendQuoted(line, element ? element->name : std::string_view("null"));
+  line += journal::quoted(element ? element->name : std::string_view("null"));
   line += ",\"attribute\":";
-  appendQuoted(line, attribute);
+  line += journal::quoted(attribute);
   line += '}';
   journal::record(line);
 }
@@ -35,12 +32,12 @@ Error readOne(ElementRef element, std::string_view attribute, std::optional<Valu
 
 bool isProcessTrusted(bool prompt) {
   if (journal::enabled()) journal::record(prompt ? R"({"op":"trusted","prompt":true})" : R"({"op":"trusted","prompt":false})");
-  return currentWorld().trusted;
+  return freshWorld().trusted;
 }
 
 ElementRef createApplication(int pid) {
   if (journal::enabled()) journal::record("{\"op\":\"createApplication\",\"pid\":" + std::to_string(pid) + "}");
-  World& world = currentWorld();
+  World& world = freshWorld();
   if (const Application* app = world.findApplication(pid)) return app->element;
   return world.deadElement(pid);
 }
@@ -49,6 +46,7 @@ Error copyAttributeValue(ElementRef element, std::string_view attribute, std::op
   if (journal::enabled()) recordAttributeCall("read", element, attribute);
   value.reset();
   if (!element) return Error::illegalArgument;
+  if (!currentWorld().trusted) return Error::apiDisabled;
   if (element->dead) return Error::invalidUIElement;
   return readOne(element, attribute, value);
 }
@@ -57,17 +55,18 @@ Error copyMultipleAttributeValues(ElementRef element, std::span<const std::strin
                                   std::vector<AttributeOutcome>& outcomes) {
   if (journal::enabled()) {
     std::string line = "{\"op\":\"readMultiple\",\"element\":";
-    appendQuoted(line, element ? element->name : std::string_view("null"));
+    line += journal::quoted(element ? element->name : std::string_view("null"));
     line += ",\"attributes\":[";
     for (std::size_t i = 0; i < attributes.size(); ++i) {
       if (i) line += ',';
-      appendQuoted(line, attributes[i]);
+      line += journal::quoted(attributes[i]);
     }
     line += "]}";
     journal::record(line);
   }
   outcomes.clear();
   if (!element) return Error::illegalArgument;
+  if (!currentWorld().trusted) return Error::apiDisabled;
   if (element->dead) return Error::invalidUIElement;
   outcomes.resize(attributes.size());
   for (std::size_t i = 0; i < attributes.size(); ++i)

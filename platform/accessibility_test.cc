@@ -85,9 +85,23 @@ TEST(AccessibilitySeamTest, MultipleAttributeReadKeepsEachSlotsOutcome) {
                           R"({"op":"readMultiple","element":"pid999","attributes":["AXRole","AXDescription","AXTitle","AXValue"]})"));
 }
 
-TEST(AccessibilitySeamTest, UntrustedWorld) {
-  testing::ScopedWorld world(R"({"accessibility": {"trusted": false}})");
+TEST(AccessibilitySeamTest, UntrustedProcessReadsNothing) {
+  testing::ScopedWorld world(R"({"accessibility": {"trusted": false},
+    "applications": [{"pid": 412, "element": {"$id": "app", "AXRole": "AXApplication", "AXTitle": null}}]})");
   EXPECT_FALSE(ax::isProcessTrusted(false));
+  // Every read fails as the platform refuses a process it does not trust, single and batched alike.
+  ElementRef app = ax::createApplication(412);
+  ASSERT_EQ(app, world.element("app"));
+  std::optional<Value> value;
+  for (std::string_view name : {"AXRole", "AXTitle", "AXWindows"}) {
+    EXPECT_EQ(ax::copyAttributeValue(app, name, value), ax::Error::apiDisabled) << name;
+    EXPECT_FALSE(value);
+  }
+  EXPECT_EQ(ax::copyAttributeValue(ax::createApplication(999), "AXRole", value), ax::Error::apiDisabled);
+  const std::string_view names[] = {"AXRole", "AXTitle"};
+  std::vector<ax::AttributeOutcome> outcomes;
+  EXPECT_EQ(ax::copyMultipleAttributeValues(app, names, outcomes), ax::Error::apiDisabled);
+  EXPECT_TRUE(outcomes.empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -60,6 +61,16 @@ bool sleepFor(std::chrono::nanoseconds duration) {
   wait.tv_sec = static_cast<time_t>(real / 1e9);
   wait.tv_nsec = static_cast<long>(real - static_cast<double>(wait.tv_sec) * 1e9);
   return nanosleep(&wait, nullptr) == 0;
+}
+
+std::chrono::nanoseconds uptime() {
+  // Each stretch of real time counts at the scale in force when it is measured.
+  static auto lastReal = std::chrono::steady_clock::now();
+  static double desktop = 0;
+  const auto real = std::chrono::steady_clock::now();
+  desktop += static_cast<double>(std::chrono::nanoseconds(real - lastReal).count()) * timeScale();
+  lastReal = real;
+  return std::chrono::nanoseconds(static_cast<std::int64_t>(desktop));
 }
 
 }  // namespace platform::clock

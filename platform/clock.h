@@ -19,5 +19,9 @@ double timeScale();
 // Waits `duration` of the desktop's time: duration / timeScale() of real time. False when a
 // signal cut the wait short (the caller looks at what the signal asked for, then waits again).
 bool sleepFor(std::chrono::nanoseconds duration);
+// The desktop's monotonic time, for timers: how long the process has run (counted from its
+// first call), in the desktop's time, so that it goes timeScale() times faster than real time.
+// It never goes back, even when the time scale changes.
+std::chrono::nanoseconds uptime();
 
 }  // namespace platform::clock

@@ -14,9 +14,35 @@ namespace platform {
 
 namespace {
 
-std::unique_ptr<World>& slot() {
-  static std::unique_ptr<World> world;
-  return world;
+// What identifies one state of the world file: a file renamed over it is another file, a file
+// written again has another time or size.
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;  // 0: no file
+  off_t size = 0;
+  long modified = 0, modifiedNanos = 0, changed = 0, changedNanos = 0;
+  bool regular = false;
+
+  static FileStamp of(const struct stat& info) {
+    return {info.st_dev,         info.st_ino,          info.st_size,           info.st_mtim.tv_sec,
+            info.st_mtim.tv_nsec, info.st_ctim.tv_sec, info.st_ctim.tv_nsec, S_ISREG(info.st_mode)};
+  }
+  bool operator==(const FileStamp&) const = default;
+};
+
+struct Desktop {
+  std::unique_ptr<World> world;
+  // Worlds a reload replaced: kept, since element handles point into them.
+  std::vector<std::unique_ptr<World>> replaced;
+  // The world file being watched for changes (a regular file named by SIMDESK_WORLD), and what it
+  // was when last looked at.
+  std::string watched;
+  FileStamp stamp;
+};
+
+Desktop& desktop() {
+  static Desktop d;
+  return d;
 }
 
 [[noreturn]] void malformed(const std::string& message) {
@@ -24,15 +50,20 @@ std::unique_ptr<World>& slot() {
   std::exit(70);
 }
 
-// The bytes of the world file, or why they cannot be had.
-bool readWorldFile(const char* path, std::string& bytes, std::string& why) {
+void reportKept(const std::string& message) {
+  std::fprintf(stderr, "simulated desktop: %s (the world loaded before stays)\n", message.c_str());
+}
+
+// The bytes of the world file and what the file was when read, or why they cannot be had.
+bool readWorldFile(const char* path, std::string& bytes, std::string& why, FileStamp& stamp) {
   int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     why = std::strerror(errno);
     return false;
   }
   struct stat info {};
-  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (fstat(fd, &info) == 0) stamp = FileStamp::of(info);
+  if (S_ISDIR(info.st_mode)) {
     close(fd);
     why = "is a directory";
     return false;
@@ -56,12 +87,20 @@ bool readWorldFile(const char* path, std::string& bytes, std::string& why) {
 }
 
 std::unique_ptr<World> loadFromEnvironment() {
+  Desktop& d = desktop();
   const char* path = std::getenv("SIMDESK_WORLD");
   if (!path || !*path) return World::empty();
   std::string bytes, why;
-  if (!readWorldFile(path, bytes, why)) malformed(std::string(path) + ": cannot read the world file: " + why);
+  FileStamp stamp;
+  if (!readWorldFile(path, bytes, why, stamp)) malformed(std::string(path) + ": cannot read the world file: " + why);
   try {
-    return World::parse(bytes, path);
+    auto world = World::parse(bytes, path);
+    // Only a regular file can be looked at again: a pipe or a device gives its bytes once.
+    if (stamp.regular) {
+      d.watched = path;
+      d.stamp = stamp;
+    }
+    return world;
   } catch (const WorldError& e) {
     malformed(e.what());
   }
@@ -96,6 +135,9 @@ struct Journal {
     opened = true;
     const char* path = std::getenv("SIMDESK_TRACE");
     if (path && *path) file = openJournal(path);
+    // Each line reaches the file as it is recorded: a monitor ends by a signal, without a flush,
+    // and a test reads the trace of a program that is still running.
+    if (file) std::setvbuf(file, nullptr, _IOLBF, 0);
   }
 };
 
@@ -108,13 +150,44 @@ Journal& theJournal() {
 }  // namespace
 
 World& currentWorld() {
-  auto& w = slot();
+  auto& w = desktop().world;
   if (!w) w = loadFromEnvironment();
   return *w;
 }
 
+World& freshWorld() {
+  World& world = currentWorld();
+  Desktop& d = desktop();
+  if (d.watched.empty()) return world;
+  struct stat info {};
+  if (stat(d.watched.c_str(), &info) != 0) {
+    // Reported once until a file is there again.
+    if (d.stamp.inode != 0) reportKept(d.watched + ": cannot read the world file: " + std::strerror(errno));
+    d.stamp = {};
+    return world;
+  }
+  if (FileStamp::of(info) == d.stamp) return world;
+
+  // Whatever this file holds, it is looked at once: a fault is reported once.
+  d.stamp = FileStamp::of(info);
+  std::string bytes, why;
+  if (!readWorldFile(d.watched.c_str(), bytes, why, d.stamp)) {
+    reportKept(d.watched + ": cannot read the world file: " + why);
+    return world;
+  }
+  try {
+    auto loaded = World::parse(bytes, d.watched);
+    d.replaced.push_back(std::exchange(d.world, std::move(loaded)));
+  } catch (const WorldError& e) {
+    reportKept(e.what());
+  }
+  return *d.world;
+}
+
 std::unique_ptr<World> installWorld(std::unique_ptr<World> world) {
-  std::swap(slot(), world);
+  Desktop& d = desktop();
+  d.watched.clear();
+  std::swap(d.world, world);
   return world;
 }
 

@@ -15,7 +15,20 @@ namespace platform {
 // and exit status 70.
 World& currentWorld();
 
-// Replaces the process's world (tests build worlds in process); returns the previous one.
+// The process's world after looking at its file again: when the world came from a regular file
+// that has changed since (rewritten, or another file renamed over it), the file is loaded again
+// and its world becomes current. A replacement that is malformed or cannot be read is reported
+// once on standard error, and the last good world stays. The seam calls that begin a look at the
+// desktop (the running applications, an application's element, the trust check, the window
+// list, the application for an address) call this; attribute reads do not.
+//
+// A replaced world is kept for the life of the process: element handles point into it, and a
+// program (or a read snapshot keyed on handles) may still hold some. An element keeps answering
+// as its world said.
+World& freshWorld();
+
+// Replaces the process's world (tests build worlds in process); returns the previous one. An
+// installed world is not looked for in a file.
 std::unique_ptr<World> installWorld(std::unique_ptr<World> world);
 
 namespace journal {

@@ -21,14 +21,14 @@ std::optional<Value> read(ElementRef element, std::string_view attribute) {
 TEST(WorldBuilderTest, DesktopAndApplications) {
   ScopedWorld world(Desktop{.now = "2025-01-15T10:30:00.000Z",
                             .timeZone = "Asia/Kolkata",
-                            .trusted = false,
+                            .trusted = true,
                             .applications = {App{.pid = 7,
                                                  .bundleIdentifier = "com.example.\"quoted\"",
                                                  .localizedName = "Tab\there",
                                                  .focusedWindow = R"({"$id": "f"})",
                                                  .windows = {R"({"$id": "w1"})", R"({"$ref": "f"})"}},
                                              App{.pid = 8, .element = R"({"$id": "own"})"}, App{.pid = 9}}});
-  EXPECT_FALSE(ax::isProcessTrusted(false));
+  EXPECT_TRUE(ax::isProcessTrusted(false));
   EXPECT_EQ(clock::timeZone(), "Asia/Kolkata");
   const auto apps = workspace::runningApplications();
   ASSERT_EQ(apps.size(), 3u);
@@ -46,6 +46,10 @@ TEST(WorldBuilderTest, DesktopAndApplications) {
   EXPECT_EQ(*windows[1].element(), world.element("f"));
   EXPECT_EQ(ax::createApplication(8), world.element("own"));
   EXPECT_FALSE(read(ax::createApplication(9), "AXWindows"));  // an element of no attributes
+
+  // The trust answer is given as asked (an untrusted process reads nothing, so on its own).
+  ScopedWorld untrusted(Desktop{.trusted = false});
+  EXPECT_FALSE(ax::isProcessTrusted(false));
 }
 
 TEST(WorldBuilderTest, NestedPutsTheLeafLevelsBelowTheTop) {

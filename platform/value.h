@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -96,6 +98,30 @@ struct RunningApplication {
 };
 
 }  // namespace workspace
+
+namespace window_list {
+
+// A member value of a window's description. The window server's descriptions hold numbers, texts
+// and Booleans; any member may be missing, or of a kind the reader does not expect (`Other`: a
+// list, a dictionary, a null).
+struct Other {
+  bool operator==(const Other&) const = default;
+};
+using InfoValue = std::variant<double, std::string, bool, Other>;
+
+// One window's description: its members ("kCGWindowOwnerPID", "kCGWindowName", ...) in the
+// order the window server gives them.
+struct WindowInfo {
+  std::vector<std::pair<std::string, InfoValue>> members;
+
+  const InfoValue* find(std::string_view key) const {
+    for (const auto& [name, value] : members)
+      if (name == key) return &value;
+    return nullptr;
+  }
+};
+
+}  // namespace window_list
 
 namespace authorization {
 

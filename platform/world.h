@@ -75,6 +75,8 @@ class World {
   std::map<std::string, privacy_consent::ServiceConsent, std::less<>> consentServices;  // by service identifier
   audio::AudioDesktop audio;  // processes, devices, recogniser, /tmp (platform/audio_world.h)
   std::vector<Application> applications;
+  std::vector<window_list::WindowInfo> windowList;  // front to back
+  std::optional<std::string> defaultBrowser;         // the path of the bundle that opens web addresses
 
   const Application* findApplication(int pid) const;
   // The element of a pid without an application, made on first use and kept.

@@ -151,6 +151,11 @@ TEST(WorldTest, MalformedFilesNameThePlace) {
       {R"({"applications": [{"pid": 1, "element": {"AXRole": "a", "AXRole": {"$ref": "nowhere"}}}]})",
        "w.json: at /applications/0/element/AXRole/$ref: no element has $id \"nowhere\""},
       {R"({"applications": [], "applications": {}})", "w.json: at /applications: must be an array"},
+      // The window list and the default browser.
+      {R"({"windowList": {}})", "w.json: at /windowList: must be an array"},
+      {R"({"windowList": [{}, 5]})", "w.json: at /windowList/1: a window must be an object"},
+      {R"({"defaultBrowser": true})", "w.json: at /defaultBrowser: must be the absolute path of an application bundle"},
+      {R"({"defaultBrowser": "Safari.app"})", "w.json: at /defaultBrowser: must be the absolute path"},
   };
   for (const Case& c : cases) {
     try {
@@ -160,6 +165,35 @@ TEST(WorldTest, MalformedFilesNameThePlace) {
       EXPECT_THAT(e.what(), HasSubstr(c.expected)) << c.json;
     }
   }
+}
+
+TEST(WorldTest, WindowListKeepsEveryMemberWithItsKind) {
+  auto world = World::parse(R"({"defaultBrowser": "/Applications/Safari.app", "windowList": [
+      {"kCGWindowOwnerPID": 501, "kCGWindowName": "Meet", "kCGWindowIsOnscreen": true, "kCGWindowLayer": 0},
+      {"kCGWindowOwnerPID": "501", "kCGWindowName": null, "kCGWindowLayer": [0], "extra": {"a": 1}},
+      {}]})",
+                            "w");
+  using window_list::InfoValue;
+  using window_list::Other;
+  ASSERT_EQ(world->windowList.size(), 3u);
+  const auto& first = world->windowList[0];
+  ASSERT_EQ(first.members.size(), 4u);
+  EXPECT_EQ(first.members[0].first, "kCGWindowOwnerPID");
+  EXPECT_EQ(*first.find("kCGWindowOwnerPID"), InfoValue(501.0));
+  EXPECT_EQ(*first.find("kCGWindowName"), InfoValue(std::string("Meet")));
+  EXPECT_EQ(*first.find("kCGWindowIsOnscreen"), InfoValue(true));
+  const auto& second = world->windowList[1];
+  EXPECT_EQ(*second.find("kCGWindowOwnerPID"), InfoValue(std::string("501")));
+  EXPECT_EQ(*second.find("kCGWindowName"), InfoValue(Other{}));
+  EXPECT_EQ(*second.find("kCGWindowLayer"), InfoValue(Other{}));
+  EXPECT_EQ(*second.find("extra"), InfoValue(Other{}));
+  EXPECT_FALSE(second.find("kCGWindowIsOnscreen"));
+  EXPECT_TRUE(world->windowList[2].members.empty());
+  EXPECT_EQ(world->defaultBrowser, "/Applications/Safari.app");
+
+  auto bare = World::parse("{}", "w");
+  EXPECT_TRUE(bare->windowList.empty());
+  EXPECT_FALSE(bare->defaultBrowser);
 }
 
 TEST(WorldTest, ObjectsThatAreValuesDeclareNoElements) {
@@ -311,6 +345,18 @@ TEST(ClockTest, TimeScaleShortensWaits) {
   EXPECT_LT(waited, std::chrono::milliseconds(500));
   installWorld(World::parse("{}", "w"));
   EXPECT_EQ(clock::timeScale(), 1);
+  installWorld(std::move(previous));
+}
+
+TEST(ClockTest, UptimeRunsAtTheTimeScale) {
+  auto previous = installWorld(World::parse(R"({"timeScale": 1000})", "w"));
+  const auto started = clock::uptime();
+  EXPECT_TRUE(clock::sleepFor(std::chrono::seconds(2)));
+  const auto fast = clock::uptime();
+  EXPECT_GE(fast - started, std::chrono::seconds(2));
+  // A slower scale later does not take back what went before.
+  installWorld(World::parse("{}", "w"));
+  EXPECT_GE(clock::uptime(), fast);
   installWorld(std::move(previous));
 }
 

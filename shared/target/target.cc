@@ -69,7 +69,8 @@ Opened openTarget(const Plan& plan) {
   };
 
   // Trust first: an untrusted process reports that even for an unknown browser key.
-  if (!platform::ax::isProcessTrusted(/*prompt=*/true)) return fail(Failure::notTrusted, plan.reports.notTrusted);
+  if (plan.checkTrust && !platform::ax::isProcessTrusted(/*prompt=*/true))
+    return fail(Failure::notTrusted, plan.reports.notTrusted);
 
   std::optional<RunningApplication> application;
   if (const auto* ids = std::get_if<BundleIdentifiers>(&plan.application)) {

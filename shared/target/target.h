@@ -64,6 +64,9 @@ struct Reports {
 
 struct Plan {
   ApplicationChoice application{};
+  // Ask first whether the process is trusted (letting the system prompt). A program that reads
+  // without asking sees its reads fail instead when it is not.
+  bool checkTrust = true;
   // Switch the application's "AXEnhancedUserInterface" on (Chromium-based applications expose
   // their full tree only then); the outcome is ignored.
   bool enhancedInterface = true;
@@ -84,8 +87,9 @@ struct Opened {
   Report report;                 // with no target: the plan's report, placeholders filled in
 };
 
-// Asks whether the process is trusted (letting the system prompt), finds the application,
-// creates its element, switches the enhanced interface on when asked, and takes the window.
+// Asks whether the process is trusted (letting the system prompt) unless the plan says not to,
+// finds the application, creates its element, switches the enhanced interface on when asked, and
+// takes the window.
 Opened openTarget(const Plan& plan);
 
 // The steps on their own, for programs that take them differently.

@@ -115,6 +115,30 @@ TEST(OpenTargetTest, ProgramsOwnRuleFindsTheApplication) {
   EXPECT_EQ(opened.target->window, world.element("w"));
 }
 
+TEST(OpenTargetTest, ReadingWithoutAskingFirst) {
+  const std::string mail =
+      R"({"pid": 8, "localizedName": "Mail", "element": {"AXFocusedWindow": {"$id": "w"}}})";
+  const Plan plan{.application = FindApplication([] { return platform::workspace::runningApplications().front(); }),
+                  .checkTrust = false,
+                  .enhancedInterface = false,
+                  .window = WindowChoice::focused,
+                  .reports = kReports};
+  {
+    ScopedWorld world(R"({"applications": [)" + mail + "]}");
+    JournalCapture journal;
+    const Opened opened = openTarget(plan);
+    ASSERT_TRUE(opened.target);
+    EXPECT_EQ(opened.target->window, world.element("w"));
+    EXPECT_THAT(journal.lines(), ElementsAre(R"({"op":"runningApplications"})", R"({"op":"createApplication","pid":8})",
+                                             R"({"op":"read","element":"e1","attribute":"AXFocusedWindow"})"));
+  }
+  // Not trusted: the window cannot be read.
+  ScopedWorld world(R"({"accessibility": {"trusted": false}, "applications": [)" + mail + "]}");
+  const Opened opened = openTarget(plan);
+  EXPECT_FALSE(opened.target);
+  EXPECT_EQ(opened.failure, Failure::noWindow);
+}
+
 TEST(ChooseWindowTest, EachChoice) {
   ScopedWorld world(R"({"applications": [
       {"pid": 1, "element": {"$id": "a1", "AXFocusedWindow": {"$ref": "w2"}, "AXMainWindow": {"$ref": "w1"},

@@ -1,0 +1,64 @@
+#include "probes/default-browser-probe/driver.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/testing.h"
+
+namespace probes::default_browser {
+namespace {
+
+using platform::testing::ScopedWorld;
+
+TEST(DefaultBrowserProbeTest, NameOfTheBundleThatOpensTheAddress) {
+  struct Case {
+    const char* world;
+    const char* line;
+    int status;
+  };
+  const Case cases[] = {
+      {R"({"defaultBrowser": "/Applications/Safari.app"})", "Safari", 0},
+      // The bundle's file name, not the name the browser shows.
+      {R"({"defaultBrowser": "/Applications/Chrome Canary.app"})", "Chrome Canary", 0},
+      // Only the last extension goes.
+      {R"({"defaultBrowser": "/Applications/Firefox.Developer.Edition.app"})", "Firefox.Developer.Edition", 0},
+      {R"({"defaultBrowser": "/Users/zoë/Applications/Browser #2.app/"})", "Browser #2", 0},
+      {R"({"defaultBrowser": "/Applications/Plain"})", "Plain", 0},
+      {"{}", "Unknown", 1},
+  };
+  for (const Case& c : cases) {
+    ScopedWorld world(c.world);
+    const Outcome outcome = probe(urlString);
+    EXPECT_EQ(outcome.line, c.line) << c.world;
+    EXPECT_EQ(outcome.status, c.status) << c.world;
+  }
+}
+
+TEST(DefaultBrowserProbeTest, AddressThatIsNotAUrl) {
+  ScopedWorld world(R"({"defaultBrowser": "/Applications/Safari.app"})");
+  struct Case {
+    const char* address;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"https://www.example.com", true},
+      {"https://example.com/a%20b?q=1#top", true},
+      {"https://exa mple.com", false},
+      {"https://example.com/%zz", false},
+      {"https://example.com/%2", false},
+      {"www.example.com", false},
+      {"://example.com", false},
+      {"https://例え.jp", false},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = probe(c.address);
+    if (c.valid) {
+      EXPECT_EQ(outcome.line, "Safari") << c.address;
+    } else {
+      EXPECT_EQ(outcome.line, std::string("Invalid URL: ") + c.address);
+      EXPECT_EQ(outcome.status, 1);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace probes::default_browser
