@@ -9,6 +9,7 @@
 
 #include "audio/common/standard_error.h"
 #include "platform/files.h"
+#include "shared/program/output.h"
 
 namespace audio::tap {
 
@@ -16,18 +17,6 @@ namespace {
 
 void put(std::string& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 }  // namespace
@@ -69,7 +58,7 @@ void writeWavFile(std::span<const std::int16_t> samples, std::int64_t sampleRate
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   int error = fd < 0 ? errno : 0;
   if (fd >= 0) {
-    if (!writeAll(fd, *bytes)) error = errno;
+    if (!program::writeAll(fd, *bytes)) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) ::unlink(temporary.c_str());

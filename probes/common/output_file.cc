@@ -8,22 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shared/program/output.h"
+
 namespace probes {
 
 namespace {
-
-// Writes every byte, resuming after interrupted or partial writes.
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 // The mode an ordinary new file gets: 0666 less the umask. The umask can only be read by
 // setting it; the programs are single-threaded.
@@ -49,7 +38,7 @@ int writeFileAtomically(const std::string& path, std::string_view contents) {
   if (fd < 0) return errno;
 
   int error = 0;
-  if (!writeAll(fd, contents) || ::fchmod(fd, newFileMode()) != 0 || ::fsync(fd) != 0) error = errno;
+  if (!program::writeAll(fd, contents) || ::fchmod(fd, newFileMode()) != 0 || ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) ::unlink(temporary.c_str());

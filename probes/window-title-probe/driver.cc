@@ -1,6 +1,5 @@
 #include "probes/window-title-probe/driver.h"
 
-#include <unicode/utf8.h>
 
 #include "shared/accessibility/accessors.h"
 #include "shared/accessibility/read_snapshot.h"
@@ -10,21 +9,6 @@
 #include "shared/text/text.h"
 
 namespace probes::window_title {
-
-namespace {
-
-bool isWellFormedUtf8(std::string_view text) {
-  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-  const auto length = static_cast<int32_t>(text.size());
-  for (int32_t i = 0; i < length;) {
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    if (c < 0) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 std::string_view errorLine(WindowTitleError error) {
   switch (error) {
@@ -71,7 +55,7 @@ std::variant<std::string, WindowTitleError> resultLine(std::string_view appName,
   const json::Value result = json::Value::object({{"appName", appName}, {"windowTitle", title}});
   // Only texts go in, so the writer cannot refuse them; what it gives must still be UTF-8.
   auto line = json::writeCompact(result);
-  if (!line || !isWellFormedUtf8(*line)) return WindowTitleError::jsonEncodingFailed;
+  if (!line || !text::isWellFormedUtf8(*line)) return WindowTitleError::jsonEncodingFailed;
   return std::move(*line);
 }
 

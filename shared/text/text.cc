@@ -284,6 +284,17 @@ bool mayContainIgnoringCase(std::string_view s, std::string_view asciiProbe) {
   return std::search(s.begin(), s.end(), asciiProbe.begin(), asciiProbe.end(), equal) != s.end();
 }
 
+bool isWellFormedUtf8(std::string_view text) {
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < length;) {
+    UChar32 c;
+    U8_NEXT(s, i, length, c);
+    if (c < 0) return false;
+  }
+  return true;
+}
+
 bool contains(std::string_view s, std::string_view probe) {
   return !probe.empty() && s.find(probe) != std::string_view::npos;
 }

@@ -80,6 +80,9 @@ bool isDecimalDigit(char32_t c);           // Unicode Nd
 bool isLetter(char32_t c);                 // Unicode L*
 bool isPunctuation(char32_t c);            // Unicode P*
 
+// True when the bytes are well-formed UTF-8 (a document about to be written is checked with it).
+bool isWellFormedUtf8(std::string_view s);
+
 // Decodes UTF-8 into code points (input is always well-formed here; the loader mends it).
 std::u32string toCodePoints(std::string_view s);
 std::string fromCodePoints(std::u32string_view s);

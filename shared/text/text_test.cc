@@ -372,6 +372,22 @@ TEST(Replace, QuickCaseInsensitiveTestNeverMissesAMatch) {
   }
 }
 
+TEST(Utf8, WellFormedness) {
+  struct Case {
+    std::string s;
+    bool wellFormed;
+  } cases[] = {
+      {"", true},
+      {"plain", true},
+      {"caf\u00E9 \U0001F600", true},
+      {"\xC3", false},              // cut short
+      {"\xC0\xAF", false},          // overlong
+      {"\xED\xA0\x80", false},      // a surrogate
+      {"ok\xFF", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(isWellFormedUtf8(c.s), c.wellFormed) << c.s;
+}
+
 TEST(ParseInteger, StrictAsciiWithinInt64) {
   constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
   constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
