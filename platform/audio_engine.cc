@@ -20,8 +20,6 @@ struct EngineState {
 namespace {
 
 void record(const nlohmann::json& line) {
-  static std::mutex m;
-  std::lock_guard<std::mutex> guard(m);
   if (journal::enabled()) journal::record(line.dump());
 }
 

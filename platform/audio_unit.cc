@@ -28,8 +28,6 @@ namespace {
 const OpaqueComponent kVoiceProcessing;
 
 void record(const nlohmann::json& line) {
-  static std::mutex m;
-  std::lock_guard<std::mutex> guard(m);
   if (journal::enabled()) journal::record(line.dump());
 }
 

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 namespace platform {
@@ -122,28 +124,30 @@ FILE* openJournal(const char* path) {
   return file;
 }
 
+// Recorded from the main thread and from the threads that stand for the platform's own (audio
+// cycles, recognition, permission answers), so one lock guards the lines.
 struct Journal {
+  std::mutex mutex;
   FILE* file = nullptr;
-  bool opened = false;
   bool capturing = false;
+  std::atomic<bool> active = false;  // a file or a capture takes lines
   std::vector<std::string> captured;
 
-  ~Journal() {
-    if (file) std::fclose(file);
-  }
-  void open() {
-    opened = true;
+  Journal() {
     const char* path = std::getenv("SIMDESK_TRACE");
     if (path && *path) file = openJournal(path);
     // Each line reaches the file as it is recorded: a monitor ends by a signal, without a flush,
     // and a test reads the trace of a program that is still running.
     if (file) std::setvbuf(file, nullptr, _IOLBF, 0);
+    active = file != nullptr;
+  }
+  ~Journal() {
+    if (file) std::fclose(file);
   }
 };
 
 Journal& theJournal() {
   static Journal j;
-  if (!j.opened) j.open();
   return j;
 }
 
@@ -193,13 +197,11 @@ std::unique_ptr<World> installWorld(std::unique_ptr<World> world) {
 
 namespace journal {
 
-bool enabled() {
-  Journal& j = theJournal();
-  return j.capturing || j.file;
-}
+bool enabled() { return theJournal().active.load(std::memory_order_relaxed); }
 
 void record(std::string_view line) {
   Journal& j = theJournal();
+  std::lock_guard<std::mutex> lock(j.mutex);
   if (j.capturing) {
     j.captured.emplace_back(line);
   } else if (j.file) {
@@ -227,13 +229,17 @@ std::string quoted(std::string_view text) {
 
 void startCapture() {
   Journal& j = theJournal();
+  std::lock_guard<std::mutex> lock(j.mutex);
   j.capturing = true;
+  j.active = true;
   j.captured.clear();
 }
 
 std::vector<std::string> stopCapture() {
   Journal& j = theJournal();
+  std::lock_guard<std::mutex> lock(j.mutex);
   j.capturing = false;
+  j.active = j.file != nullptr;
   return std::exchange(j.captured, {});
 }
 

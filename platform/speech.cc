@@ -26,8 +26,6 @@ struct Shared {
 namespace {
 
 void record(const nlohmann::json& line) {
-  static std::mutex m;
-  std::lock_guard<std::mutex> guard(m);
   if (journal::enabled()) journal::record(line.dump());
 }
 
