@@ -176,9 +176,10 @@ TEST(AppTextDriverTest, OutputFileHoldsTheDocumentWithoutALineFeed) {
   EXPECT_EQ(fileContents(path),
             "{\n  \"app\" : \"Notes\",\n  \"content\" : \"Shopping list \\\\n Milk and\\/or oat milk \\\\n Bread "
             "butter\"\n}");
-  // A path that cannot be written: silent, nothing left behind.
-  EXPECT_EQ(runCapturing({"app-text-dump", "Notes", (folder / "missing/notes.json").string()}), "");
-  EXPECT_EQ(runCapturing({"app-text-dump", "Notes", folder.string()}), "");
+  // A path that cannot be written: nothing on standard output, nothing left behind, the result
+  // reported lost.
+  EXPECT_EQ(runCapturing({"app-text-dump", "Notes", (folder / "missing/notes.json").string()}, 74), "");
+  EXPECT_EQ(runCapturing({"app-text-dump", "Notes", folder.string()}, 74), "");
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
   EXPECT_THAT(names, ElementsAre("notes.json"));

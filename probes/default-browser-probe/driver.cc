@@ -1,5 +1,8 @@
 #include "probes/default-browser-probe/driver.h"
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
 #include <algorithm>
 
 #include "platform/workspace.h"
@@ -32,6 +35,22 @@ std::string percentDecoded(std::string_view s) {
   return out;
 }
 
+// The name without control characters and line and paragraph separators: the host reads one line,
+// and a file name may hold any of them. Other bytes, ill-formed ones included, stay as they are.
+std::string withoutLineBreaksOrControls(std::string_view name) {
+  std::string out;
+  const auto length = static_cast<std::int32_t>(name.size());
+  for (std::int32_t i = 0; i < length;) {
+    const std::int32_t start = i;
+    UChar32 c = 0;
+    U8_NEXT(name.data(), i, length, c);
+    const std::int8_t type = c < 0 ? std::int8_t{U_UNASSIGNED} : u_charType(c);
+    if (type == U_CONTROL_CHAR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR) continue;
+    out.append(name.data() + start, static_cast<std::size_t>(i - start));
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<platform::Url> makeURL(std::string_view address) {
@@ -59,7 +78,7 @@ std::string bundleName(const platform::Url& application) {
     path.remove_prefix(std::min(path.find('/'), path.size()));  // the host, empty for a local file
   }
   while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-  std::string name = percentDecoded(path.substr(path.rfind('/') + 1));
+  std::string name = withoutLineBreaksOrControls(percentDecoded(path.substr(path.rfind('/') + 1)));
   // Only the last extension goes; a name that is all extension (".app") keeps it.
   if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
   return name;
@@ -70,7 +89,10 @@ Outcome probe(std::string_view address) {
   if (!url) return {"Invalid URL: " + std::string(address), 1};
   const auto application = platform::workspace::urlForApplicationToOpenURL(*url);
   if (!application) return {"Unknown", 1};
-  return {bundleName(*application), 0};
+  std::string name = bundleName(*application);
+  // An empty line would name no browser, yet report success.
+  if (name.empty()) return {"Unknown", 1};
+  return {std::move(name), 0};
 }
 
 int run(const std::vector<std::string>&) {

@@ -24,6 +24,14 @@ TEST(DefaultBrowserProbeTest, NameOfTheBundleThatOpensTheAddress) {
       {R"({"defaultBrowser": "/Users/zoë/Applications/Browser #2.app/"})", "Browser #2", 0},
       {R"({"defaultBrowser": "/Applications/Plain"})", "Plain", 0},
       {"{}", "Unknown", 1},
+      // A name that comes out empty names no browser.
+      {R"({"defaultBrowser": "//"})", "Unknown", 1},
+      {R"({"defaultBrowser": "/"})", "Unknown", 1},
+      // The host reads one line: line breaks and control characters never reach it.
+      {R"({"defaultBrowser": "/Applications/Two\nLines\r.app"})", "TwoLines", 0},
+      {R"({"defaultBrowser": "/Applications/Nul\u0000\u0007\u007f\u0085Browser.app"})", "NulBrowser", 0},
+      {R"({"defaultBrowser": "/Applications/Para\u2028graph\u2029.app"})", "Paragraph", 0},
+      {R"({"defaultBrowser": "/Applications/\n\t"})", "Unknown", 1},
   };
   for (const Case& c : cases) {
     ScopedWorld world(c.world);

@@ -14,8 +14,6 @@ namespace program {
 
 namespace {
 
-constexpr int kResultLost = 74;
-
 // A closed standard descriptor would be taken by the next file the process opens (the world
 // file, the journal), and output would land in it. Each is held by /dev/null instead, standard
 // output read-only so that writing a result still fails as on the closed descriptor. Lowest

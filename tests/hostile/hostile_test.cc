@@ -183,6 +183,15 @@ std::vector<Row> rows() {
        .args = manyArguments("e\u0301x "), .out = R"("dimension" : 512)", .within = 1},
       {.name = "text-1.7-mb-refused", .program = "text-vectorize", .at = WorldAt::none, .args = manyArguments("! "),
        .out = R"("success" : false)", .within = 1},
+      // A default browser whose name comes out empty, or holds line breaks and controls: one line.
+      {.name = "browser-name-empty", .program = "default-browser-probe", .world = R"({"defaultBrowser": "//"})",
+       .status = 1, .out = "Unknown\n"},
+      {.name = "browser-name-line-breaks", .program = "default-browser-probe",
+       .world = R"({"defaultBrowser": "/Applications/A\nB\u0000C\u2028D.app"})", .out = "ABCD\n"},
+      // An output file that cannot be written: the result is lost, said on standard error.
+      {.name = "output-file-unwritable", .program = "app-text-dump", .world = selfListingWindow("com.example.loop", "Loop"),
+       .args = {"Loop", "/nonexistent/out.json"}, .status = 74,
+       .err = "app-text-dump: the result could not be written to /nonexistent/out.json: No such file or directory\n"},
   };
   // A tree that presents an element twice is read once by every walk: each program ends at once.
   for (const Walker& w : kWalkers)
