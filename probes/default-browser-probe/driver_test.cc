@@ -26,7 +26,7 @@ TEST(DefaultBrowserProbeTest, NameOfTheBundleThatOpensTheAddress) {
       {"{}", "Unknown", 1},
       // A name that comes out empty names no browser.
       {R"({"defaultBrowser": "//"})", "Unknown", 1},
-      {R"({"defaultBrowser": "/"})", "Unknown", 1},
+      {R"({"defaultBrowser": "///"})", "Unknown", 1},
       // The host reads one line: line breaks and control characters never reach it.
       {R"({"defaultBrowser": "/Applications/Two\nLines\r.app"})", "TwoLines", 0},
       {R"({"defaultBrowser": "/Applications/Nul\u0000\u0007\u007f\u0085Browser.app"})", "NulBrowser", 0},
