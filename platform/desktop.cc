@@ -32,7 +32,7 @@ struct FileStamp {
 };
 
 // A world file is a regular file of at most this size. The largest world the benchmarks generate
-// (a million elements) takes about 130 MB; a pipe or a device could give bytes without end or
+// (a million elements) takes about 140 MB; a pipe or a device could give bytes without end or
 // wait for a writer for ever.
 constexpr off_t kMaxWorldBytes = off_t{512} << 20;
 constexpr const char* kTooLarge = "is larger than a world file may be (512 MiB)";
