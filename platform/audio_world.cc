@@ -339,7 +339,8 @@ void readDevices(const Section& s, const Json& list, audio::AudioDesktop& out) {
     device.id = integerAt<std::uint32_t>(s, *id, at + "/id");
     device.uid = optionalText(s, d, "uid", at);
     device.name = optionalText(s, d, "name", at);
-    if (const Json* r = member(d, "nominalSampleRate")) device.nominalSampleRate = rateAt(s, *r, at + "/nominalSampleRate");
+    if (const Json* r = member(d, "nominalSampleRate"))
+      device.nominalSampleRate = rateAt(s, *r, at + "/nominalSampleRate");
     if (const Json* b = member(d, "input")) device.input = booleanAt(s, *b, at + "/input");
     if (const Json* b = member(d, "builtIn")) device.builtIn = booleanAt(s, *b, at + "/builtIn");
     if (const Json* c = member(d, "channels")) device.channels = channelsAt(s, *c, at + "/channels");

@@ -107,7 +107,8 @@ std::unique_ptr<World> loadFromEnvironment() {
   if (!path || !*path) return World::empty();
   std::string bytes, why;
   FileStamp stamp;
-  if (!readWorldFile(path, bytes, why, stamp)) endWithDesktopFault(std::string(path) + ": cannot read the world file: " + why);
+  if (!readWorldFile(path, bytes, why, stamp))
+    endWithDesktopFault(std::string(path) + ": cannot read the world file: " + why);
   try {
     auto world = World::parse(bytes, path);
     d.watched = path;

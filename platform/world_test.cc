@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdint>
@@ -303,22 +302,27 @@ TEST(WorldTest, NumbersKeepToTheirRanges) {
       {R"({"audio": {"tap": {"sampleRate": 1000000}}})", ""},
       {R"({"audio": {"tap": {"sampleRate": -48000}}})", ""},
       {R"({"audio": {"tap": {"sampleRate": 1e-300}}})", ""},
-      {R"({"audio": {"tap": {"sampleRate": 1e8}}})", "at /audio/tap/sampleRate: must be a number from -1000000 to 1000000"},
+      {R"({"audio": {"tap": {"sampleRate": 1e8}}})",
+       "at /audio/tap/sampleRate: must be a number from -1000000 to 1000000"},
       {R"({"audio": {"tap": {"channels": 0}}})", ""},
       {R"({"audio": {"tap": {"channels": 64}}})", ""},
       {R"({"audio": {"tap": {"channels": 65}}})", "at /audio/tap/channels: must be a whole number from 0 to 64"},
-      {R"({"audio": {"tap": {"channels": 2147483648}}})", "at /audio/tap/channels: must be a whole number from 0 to 64"},
+      {R"({"audio": {"tap": {"channels": 2147483648}}})",
+       "at /audio/tap/channels: must be a whole number from 0 to 64"},
       {R"({"audio": {"tap": {"channels": -1}}})", "at /audio/tap/channels: must be a whole number from 0 to 64"},
       {R"({"audio": {"tap": {"framesPerCycle": 1000001}}})", "at /audio/tap/framesPerCycle: must be 1 to 1000000"},
       {R"({"audio": {"engine": {"sampleRate": 0, "channels": 2}}})", ""},
-      {R"({"audio": {"engine": {"sampleRate": 0.5}}})", "at /audio/engine/sampleRate: must be 0 or a number from 1 to 1000000"},
-      {R"({"audio": {"engine": {"channels": 4294967295}}})", "at /audio/engine/channels: must be a whole number from 0 to 64"},
+      {R"({"audio": {"engine": {"sampleRate": 0.5}}})",
+       "at /audio/engine/sampleRate: must be 0 or a number from 1 to 1000000"},
+      {R"({"audio": {"engine": {"channels": 4294967295}}})",
+       "at /audio/engine/channels: must be a whole number from 0 to 64"},
       {R"({"audio": {"devices": [{"id": 3, "nominalSampleRate": 1, "channels": 64}]}})", ""},
       {R"({"audio": {"devices": [{"id": 3, "nominalSampleRate": 1e-300}]}})",
        "at /audio/devices/0/nominalSampleRate: must be 0 or a number from 1 to 1000000"},
       {R"({"audio": {"devices": [{"id": 3, "nominalSampleRate": 1000001}]}})",
        "at /audio/devices/0/nominalSampleRate: must be 0 or a number from 1 to 1000000"},
-      {R"({"audio": {"devices": [{"id": 3, "channels": 65}]}})", "at /audio/devices/0/channels: must be a whole number from 0 to 64"},
+      {R"({"audio": {"devices": [{"id": 3, "channels": 65}]}})",
+       "at /audio/devices/0/channels: must be a whole number from 0 to 64"},
   };
   for (const Case& c : cases) {
     try {
@@ -390,7 +394,8 @@ TEST(AudioWorldDeathTest, WavIsLookedAtWhenLoadedAndReadWhenPlayed) {
   const Case cases[] = {
       {dir, "w.json: at /audio/processes/0/plays/wav: " + dir + " is a directory"},
       {"/dev/zero", "w.json: at /audio/processes/0/plays/wav: /dev/zero is not a regular file"},
-      {dir + "/missing.wav", "w.json: at /audio/processes/0/plays/wav: cannot open " + dir + "/missing.wav: No such file"},
+      {dir + "/missing.wav",
+       "w.json: at /audio/processes/0/plays/wav: cannot open " + dir + "/missing.wav: No such file"},
       {text, "w.json: at /audio/processes/0/plays/wav: " + text + " is not a WAV file"},
   };
   for (const Case& c : cases) {
