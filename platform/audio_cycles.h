@@ -38,8 +38,7 @@ class CycleThread {
   void start(double seconds, std::function<void(std::uint64_t)> cycle) {
     stop();
     stopping_ = false;
-    const double scale = currentWorld().timeScale;
-    const auto period = std::chrono::duration<double>(seconds / scale);
+    const double period = seconds / currentWorld().timeScale;  // real seconds
     thread_ = std::thread([this, period, cycle = std::move(cycle)] {
       // As the platform's I/O threads, this one takes no SIGINT or SIGTERM: they go to the program.
       sigset_t stops;
@@ -49,10 +48,18 @@ class CycleThread {
       pthread_sigmask(SIG_BLOCK, &stops, nullptr);
       const auto begin = std::chrono::steady_clock::now();
       for (std::uint64_t k = 0;; ++k) {
-        const auto due = begin + std::chrono::duration_cast<std::chrono::steady_clock::duration>(period * static_cast<double>(k));
+        const double after = period * static_cast<double>(k);
         {
           std::unique_lock<std::mutex> lock(mutex_);
-          if (wake_.wait_until(lock, due, [this] { return stopping_; })) return;
+          const auto stop = [this] { return stopping_; };
+          if (!(after <= kFarthest)) {
+            // A cycle further away than any run lasts (a rate near 0) never comes.
+            wake_.wait(lock, stop);
+            return;
+          }
+          const auto due = begin + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                       std::chrono::duration<double>(after));
+          if (wake_.wait_until(lock, due, stop)) return;
         }
         cycle(k);
       }
@@ -72,6 +79,7 @@ class CycleThread {
   bool running() const { return thread_.joinable(); }
 
  private:
+  static constexpr double kFarthest = 1e9;  // seconds, about 32 years
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;

@@ -74,7 +74,7 @@ bool Engine::start(std::string* errorDescription) {
     if (errorDescription) *errorDescription = "The input node has no format.";
     return false;
   }
-  const audio::Sound sound = audio::defaultInput().sound;
+  const audio::Sound sound = audio::defaultInput().sound.playing();
   EngineState* state = state_.get();
   state_->cycles.start(frames / format->sampleRate(), [state, format, frames, sound](std::uint64_t k) {
     // A fresh buffer for every call, as the engine's taps get.

@@ -104,7 +104,7 @@ Status outputUnitStart(AudioUnit unit) {
   record({{"op", "startUnit"}});
   if (auto f = failing("start")) return *f;
   if (!unit || !unit->initialized || !unit->inputEnabled || !(unit->rate > 0) || !unit->callback.proc) return -10867;
-  unit->sound = audio::defaultInput().sound;
+  unit->sound = audio::defaultInput().sound.playing();
   const std::uint32_t frames = currentWorld().audio.voiceProcessing.framesPerCycle;
   unit->cycles = std::make_unique<audio::CycleThread>();
   const RenderCallback callback = unit->callback;

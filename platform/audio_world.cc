@@ -1,20 +1,162 @@
 // The audio sections of the world file: "audio" (processes, devices, the tap, the
 // voice-processing unit, the engine, failing calls), "speech" (the recogniser) and
-// "temporaryFolder". A WAV file named there is read when the world loads, relative to the
-// world file's folder; a relative temporary folder is taken from the working folder.
+// "temporaryFolder". A WAV file named there is relative to the world file's folder; it is looked
+// at when the world loads and read when a program plays it. A relative temporary folder is taken
+// from the working folder.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
+#include "platform/desktop.h"
 #include "platform/world_section.h"
 
 namespace platform {
 
 namespace audio {
+
+namespace {
+
+std::uint32_t le(const unsigned char* p, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+// An open WAV file: a regular file (a pipe or a device could give bytes without end or wait for
+// ever), or why it is none.
+struct WavFile {
+  int fd = -1;
+  off_t size = 0;
+  std::string why;
+
+  explicit WavFile(const std::string& path) {
+    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat info {};
+    if (fd < 0) why = "cannot open " + path + ": " + std::strerror(errno);
+    else if (fstat(fd, &info) != 0) why = "cannot open " + path + ": " + std::strerror(errno);
+    else if (S_ISDIR(info.st_mode)) why = path + " is a directory";
+    else if (!S_ISREG(info.st_mode)) why = path + " is not a regular file";
+    else size = info.st_size;
+  }
+  ~WavFile() {
+    if (fd >= 0) close(fd);
+  }
+  WavFile(const WavFile&) = delete;
+  WavFile& operator=(const WavFile&) = delete;
+
+  // Reads `count` bytes at `at` into `out`; false at a short read or an error (with why).
+  bool readAt(off_t at, std::size_t count, unsigned char* out, const std::string& path) {
+    std::size_t done = 0;
+    while (done < count) {
+      const ssize_t n = pread(fd, out + done, count - done, at + static_cast<off_t>(done));
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+      } else if (n == 0) {
+        why = path + " is not a WAV file";
+        return false;
+      } else if (errno != EINTR) {
+        why = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
+      }
+    }
+    return true;
+  }
+  bool header(const std::string& path) {
+    unsigned char bytes[12];
+    if (!readAt(0, sizeof bytes, bytes, path)) return false;
+    if (std::memcmp(bytes, "RIFF", 4) == 0 && std::memcmp(bytes + 8, "WAVE", 4) == 0) return true;
+    why = path + " is not a WAV file";
+    return false;
+  }
+};
+
+// Reads a RIFF/WAVE file of 16-bit integer or 32-bit float samples into one list per channel.
+bool readWav(const std::string& path, Channels& channels, std::string& why) {
+  WavFile file(path);
+  if (!file.why.empty() || !file.header(path)) {
+    why = file.why;
+    return false;
+  }
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(file.size));
+  if (!file.readAt(0, bytes.size(), bytes.data(), path)) {
+    why = file.why;
+    return false;
+  }
+  std::uint32_t format = 0, count = 0, bits = 0;
+  const unsigned char* data = nullptr;
+  std::size_t dataSize = 0;
+  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+    const std::size_t size = le(&bytes[at + 4], 4);
+    const std::size_t body = at + 8;
+    if (size > bytes.size() - body) {
+      why = path + ": a chunk runs past the end of the file";
+      return false;
+    }
+    if (std::memcmp(&bytes[at], "fmt ", 4) == 0 && size >= 16) {
+      format = le(&bytes[body], 2);
+      count = le(&bytes[body + 2], 2);
+      bits = le(&bytes[body + 14], 2);
+    } else if (std::memcmp(&bytes[at], "data", 4) == 0) {
+      data = &bytes[body];
+      dataSize = size;
+    }
+    at = body + size + (size & 1);
+  }
+  const bool pcm16 = format == 1 && bits == 16, float32 = format == 3 && bits == 32;
+  if (!data || count == 0 || !(pcm16 || float32)) {
+    why = path + ": only 16-bit integer or 32-bit float samples are played";
+    return false;
+  }
+  const std::size_t width = bits / 8, frames = dataSize / (width * count);
+  channels.assign(count, std::vector<float>(frames));
+  for (std::size_t f = 0; f < frames; ++f) {
+    for (std::size_t c = 0; c < count; ++c) {
+      const unsigned char* p = data + (f * count + c) * width;
+      if (pcm16) {
+        channels[c][f] = static_cast<float>(static_cast<std::int16_t>(le(p, 2))) / 32768.0f;
+      } else {
+        const std::uint32_t raw = le(p, 4);
+        float v;
+        std::memcpy(&v, &raw, 4);
+        channels[c][f] = v;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string Recording::check(const std::string& path) {
+  WavFile file(path);
+  if (file.why.empty()) file.header(path);
+  return file.why;
+}
+
+std::shared_ptr<const Channels> Recording::samples() const {
+  std::lock_guard<std::mutex> guard(mutex_);
+  if (!samples_) {
+    auto channels = std::make_shared<Channels>();
+    std::string why;
+    if (!readWav(path_, *channels, why)) endWithDesktopFault(place_ + ": " + why);
+    samples_ = std::move(channels);
+  }
+  return samples_;
+}
+
+Sound Sound::playing() const {
+  Sound sound = *this;
+  if (kind == Kind::samples && !channels) sound.channels = recording->samples();
+  return sound;
+}
 
 float Sound::sample(std::uint64_t frame, std::uint32_t channel, double rate) const {
   switch (kind) {
@@ -25,6 +167,7 @@ float Sound::sample(std::uint64_t frame, std::uint32_t channel, double rate) con
       return static_cast<float>(amplitude * std::sin(2 * M_PI * frequency * t));
     }
     case Kind::samples: {
+      if (!channels) return 0;  // not started with playing()
       const auto& all = *channels;
       const auto& list = all[std::min<std::size_t>(channel, all.size() - 1)];
       return frame < list.size() ? list[frame] : 0.0f;
@@ -72,71 +215,38 @@ std::string resolve(const Section& section, const std::string& path) {
   return std::string(source.substr(0, slash + 1)) + path;
 }
 
-std::uint32_t le(const unsigned char* p, int bytes) {
-  std::uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
-}
-
-// Reads a RIFF/WAVE file of 16-bit integer or 32-bit float samples into one list per channel.
-bool readWav(const std::string& path, std::vector<std::vector<float>>& channels, std::string& why) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = "cannot open " + path;
-    return false;
-  }
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
-    why = path + " is not a WAV file";
-    return false;
-  }
-  std::uint32_t format = 0, count = 0, bits = 0;
-  const unsigned char* data = nullptr;
-  std::size_t dataSize = 0;
-  for (std::size_t at = 12; at + 8 <= bytes.size();) {
-    const std::size_t size = le(&bytes[at + 4], 4);
-    const std::size_t body = at + 8;
-    if (size > bytes.size() - body) {
-      why = path + ": a chunk runs past the end of the file";
-      return false;
-    }
-    if (std::memcmp(&bytes[at], "fmt ", 4) == 0 && size >= 16) {
-      format = le(&bytes[body], 2);
-      count = le(&bytes[body + 2], 2);
-      bits = le(&bytes[body + 14], 2);
-    } else if (std::memcmp(&bytes[at], "data", 4) == 0) {
-      data = &bytes[body];
-      dataSize = size;
-    }
-    at = body + size + (size & 1);
-  }
-  const bool pcm16 = format == 1 && bits == 16, float32 = format == 3 && bits == 32;
-  if (!data || count == 0 || !(pcm16 || float32)) {
-    why = path + ": only 16-bit integer or 32-bit float samples are played";
-    return false;
-  }
-  const std::size_t width = bits / 8, frames = dataSize / (width * count);
-  channels.assign(count, std::vector<float>(frames));
-  for (std::size_t f = 0; f < frames; ++f) {
-    for (std::size_t c = 0; c < count; ++c) {
-      const unsigned char* p = data + (f * count + c) * width;
-      if (pcm16) {
-        channels[c][f] = static_cast<float>(static_cast<std::int16_t>(le(p, 2))) / 32768.0f;
-      } else {
-        const std::uint32_t raw = le(p, 4);
-        float v;
-        std::memcpy(&v, &raw, 4);
-        channels[c][f] = v;
-      }
-    }
-  }
-  return true;
+std::string numberText(double n) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15g", n);
+  return text;
 }
 
 double numberAt(const Section& s, const Json& v, const std::string& below, double low, double high) {
   if (!v.is_number() || !(v.get<double>() >= low) || !(v.get<double>() <= high))
-    s.fail(below, "must be a number from " + std::to_string(low) + " to " + std::to_string(high));
+    s.fail(below, "must be a number from " + numberText(low) + " to " + numberText(high));
   return v.get<double>();
+}
+
+// The highest sample rate of a tap, a device or the engine, in Hz: above any real device's, and
+// low enough that a cycle's or a chunk's samples stay small.
+constexpr double kMaxRate = 1e6;
+
+// A device's or the engine's rate: 0, which no format takes, or 1 Hz to kMaxRate. A rate near 0
+// would make a cycle period longer than the clock counts.
+double rateAt(const Section& s, const Json& v, const std::string& below) {
+  if (v.is_number() && v.get<double>() == 0) return 0;
+  if (!v.is_number() || !(v.get<double>() >= 1) || !(v.get<double>() <= kMaxRate))
+    s.fail(below, "must be 0 or a number from 1 to " + numberText(kMaxRate));
+  return v.get<double>();
+}
+
+// Channels of a tap, a device or the engine: 0, which no format takes, up to more than a real
+// device has, and few enough that a cycle's buffers stay small.
+std::uint32_t channelsAt(const Section& s, const Json& v, const std::string& below) {
+  constexpr std::uint64_t kMaxChannels = 64;
+  if (!v.is_number_unsigned() || v.get<std::uint64_t>() > kMaxChannels)
+    s.fail(below, "must be a whole number from 0 to " + std::to_string(kMaxChannels));
+  return static_cast<std::uint32_t>(v.get<std::uint64_t>());
 }
 
 template <typename Int>
@@ -172,11 +282,11 @@ Sound soundAt(const Section& s, const Json& v, const std::string& below) {
   requireObject(s, v, below);
   Sound sound;
   if (const Json* wav = member(v, "wav")) {
-    auto channels = std::make_shared<std::vector<std::vector<float>>>();
-    std::string why;
-    if (!readWav(resolve(s, textAt(s, *wav, below + "/wav")), *channels, why)) s.fail(below + "/wav", why);
+    // Only looked at here: the samples are read when a program plays them.
+    const std::string path = resolve(s, textAt(s, *wav, below + "/wav"));
+    if (std::string why = audio::Recording::check(path); !why.empty()) s.fail(below + "/wav", why);
     sound.kind = Sound::Kind::samples;
-    sound.channels = std::move(channels);
+    sound.recording = std::make_shared<const audio::Recording>(path, s.place(below + "/wav"));
   } else if (const Json* tone = member(v, "tone")) {
     sound.kind = Sound::Kind::tone;
     sound.frequency = numberAt(s, *tone, below + "/tone", 0, 1e6);
@@ -229,10 +339,11 @@ void readDevices(const Section& s, const Json& list, audio::AudioDesktop& out) {
     device.id = integerAt<std::uint32_t>(s, *id, at + "/id");
     device.uid = optionalText(s, d, "uid", at);
     device.name = optionalText(s, d, "name", at);
-    if (const Json* r = member(d, "nominalSampleRate")) device.nominalSampleRate = numberAt(s, *r, at + "/nominalSampleRate", 0, 1e9);
+    if (const Json* r = member(d, "nominalSampleRate"))
+      device.nominalSampleRate = rateAt(s, *r, at + "/nominalSampleRate");
     if (const Json* b = member(d, "input")) device.input = booleanAt(s, *b, at + "/input");
     if (const Json* b = member(d, "builtIn")) device.builtIn = booleanAt(s, *b, at + "/builtIn");
-    if (const Json* c = member(d, "channels")) device.channels = integerAt<std::uint32_t>(s, *c, at + "/channels");
+    if (const Json* c = member(d, "channels")) device.channels = channelsAt(s, *c, at + "/channels");
     if (const Json* h = member(d, "hears")) device.hears = soundAt(s, *h, at + "/hears");
     out.devices.push_back(std::move(device));
   }
@@ -252,9 +363,10 @@ void readAudio(const Section& s) {
     out.defaultInputDevice = integerAt<std::uint32_t>(s, *i, "/defaultInputDevice");
   if (const Json* t = member(v, "tap")) {
     requireObject(s, *t, "/tap");
-    // Any rate the platform could report, also those a program cannot stream at.
-    if (const Json* r = member(*t, "sampleRate")) out.tap.sampleRate = numberAt(s, *r, "/tap/sampleRate", -1e12, 1e12);
-    if (const Json* c = member(*t, "channels")) out.tap.channels = integerAt<std::uint32_t>(s, *c, "/tap/channels");
+    // Any rate up to the highest, also those a program cannot stream at (negative, near 0).
+    if (const Json* r = member(*t, "sampleRate"))
+      out.tap.sampleRate = numberAt(s, *r, "/tap/sampleRate", -kMaxRate, kMaxRate);
+    if (const Json* c = member(*t, "channels")) out.tap.channels = channelsAt(s, *c, "/tap/channels");
     if (const Json* f = member(*t, "framesPerCycle")) {
       out.tap.framesPerCycle = integerAt<std::uint32_t>(s, *f, "/tap/framesPerCycle");
       if (out.tap.framesPerCycle == 0 || out.tap.framesPerCycle > 1'000'000) s.fail("/tap/framesPerCycle", "must be 1 to 1000000");
@@ -272,8 +384,8 @@ void readAudio(const Section& s) {
   }
   if (const Json* e = member(v, "engine")) {
     requireObject(s, *e, "/engine");
-    if (const Json* r = member(*e, "sampleRate")) out.engine.sampleRate = numberAt(s, *r, "/engine/sampleRate", 0, 1e9);
-    if (const Json* c = member(*e, "channels")) out.engine.channels = integerAt<std::uint32_t>(s, *c, "/engine/channels");
+    if (const Json* r = member(*e, "sampleRate")) out.engine.sampleRate = rateAt(s, *r, "/engine/sampleRate");
+    if (const Json* c = member(*e, "channels")) out.engine.channels = channelsAt(s, *c, "/engine/channels");
     out.engine.startError = optionalText(s, *e, "startError", "/engine");
   }
   if (const Json* f = member(v, "failures")) {

@@ -2,16 +2,44 @@
 // "temporaryFolder" sections give it: audio client processes and what they play, audio devices
 // and what the microphones hear, the tap's stream format, the voice-processing unit and the
 // engine, failures of single platform calls, and the speech recogniser's script.
+//
+// Each number has a range that the loader keeps to (README.md): none of them can make the
+// stand-ins allocate without bound or overflow a period of time.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace platform::audio {
+
+using Channels = std::vector<std::vector<float>>;  // one list of samples per channel
+
+// A WAV file that a sound plays: looked at when the world loads (a regular file that starts as a
+// RIFF/WAVE file), read only when a program starts to play it, so that a world that names a
+// large one costs the other programs nothing.
+class Recording {
+ public:
+  // `place` names the file's member in the world for messages ("w.json: at /audio/...").
+  Recording(std::string path, std::string place) : path_(std::move(path)), place_(std::move(place)) {}
+
+  // Why the file cannot be a recording, or empty; a cheap look at the file, not its samples.
+  static std::string check(const std::string& path);
+
+  // The samples, read on the first call. A file that can no longer be read, or whose samples are
+  // not 16-bit integers or 32-bit floats, ends the process as a malformed world does (status 70,
+  // the file and the place).
+  std::shared_ptr<const Channels> samples() const;
+
+ private:
+  std::string path_, place_;
+  mutable std::mutex mutex_;
+  mutable std::shared_ptr<const Channels> samples_;
+};
 
 // What a process plays or a microphone hears. Samples are floats in -1 to 1 per channel; a
 // channel the sound lacks carries its last channel.
@@ -21,10 +49,13 @@ struct Sound {
   double frequency = 0;   // tone, Hz
   double amplitude = 0;   // tone, 0 to 1
   double seconds = -1;    // tone: how long it plays (then silence); negative: for ever
-  // samples: one list per channel, all of one length, played at the rate of whoever takes them;
-  // then silence.
-  std::shared_ptr<const std::vector<std::vector<float>>> channels;
+  // samples: the file, and once the sound plays (playing()) its samples, all lists of one
+  // length, played at the rate of whoever takes them; then silence.
+  std::shared_ptr<const Recording> recording;
+  std::shared_ptr<const Channels> channels;
 
+  // The sound as it starts to play: a recording is read now, on the caller's thread.
+  Sound playing() const;
   float sample(std::uint64_t frame, std::uint32_t channel, double rate) const;
 };
 

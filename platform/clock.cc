@@ -5,6 +5,7 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -57,10 +58,14 @@ double timeScale() { return currentWorld().timeScale; }
 bool sleepFor(std::chrono::nanoseconds duration) {
   const double real = static_cast<double>(duration.count()) / timeScale();
   if (!(real > 0)) return true;
+  // In whole nanoseconds, and at most a day at a time: the caller looks at its clock and waits
+  // again, as after a signal.
+  constexpr double kLongest = 86'400e9;
+  const auto nanos = static_cast<std::int64_t>(std::min(real, kLongest));
   timespec wait{};
-  wait.tv_sec = static_cast<time_t>(real / 1e9);
-  wait.tv_nsec = static_cast<long>(real - static_cast<double>(wait.tv_sec) * 1e9);
-  return nanosleep(&wait, nullptr) == 0;
+  wait.tv_sec = static_cast<time_t>(nanos / 1'000'000'000);
+  wait.tv_nsec = static_cast<long>(nanos % 1'000'000'000);
+  return nanosleep(&wait, nullptr) == 0 && real <= kLongest;
 }
 
 std::chrono::nanoseconds uptime() {
@@ -70,7 +75,9 @@ std::chrono::nanoseconds uptime() {
   const auto real = std::chrono::steady_clock::now();
   desktop += static_cast<double>(std::chrono::nanoseconds(real - lastReal).count()) * timeScale();
   lastReal = real;
-  return std::chrono::nanoseconds(static_cast<std::int64_t>(desktop));
+  // Held at the longest time 64 bits of nanoseconds count (292 years of the desktop's time).
+  constexpr double kLatest = 9.2e18;
+  return std::chrono::nanoseconds(static_cast<std::int64_t>(std::min(desktop, kLatest)));
 }
 
 }  // namespace platform::clock

@@ -16,8 +16,9 @@ std::string timeZone();
 // How many times faster than real time the desktop's timers run: the world's "timeScale"
 // (default 1), so that a test of a program that waits need not wait in earnest.
 double timeScale();
-// Waits `duration` of the desktop's time: duration / timeScale() of real time. False when a
-// signal cut the wait short (the caller looks at what the signal asked for, then waits again).
+// Waits `duration` of the desktop's time: duration / timeScale() of real time, at most a day of
+// real time at once. False when a signal cut the wait short or the day ran out first (the caller
+// looks at its clock and at what the signal asked for, then waits again).
 bool sleepFor(std::chrono::nanoseconds duration);
 // The desktop's monotonic time, for timers: how long the process has run (counted from its
 // first call), in the desktop's time, so that it goes timeScale() times faster than real time.

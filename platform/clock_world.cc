@@ -2,7 +2,6 @@
 #include <unicode/timezone.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -57,9 +56,11 @@ void readNow(const Section& section) {
 }
 
 void readTimeScale(const Section& section) {
+  // Slower than a thousandth, a two-second timer would wait more than half an hour; faster than a
+  // thousand times, the desktop's time (in 64-bit nanoseconds) would run out within months.
   const Json& value = section.value();
-  if (!value.is_number() || !(value.get<double>() > 0) || !std::isfinite(value.get<double>()))
-    section.fail("", "must be a positive number");
+  if (!value.is_number() || !(value.get<double>() >= 0.001) || !(value.get<double>() <= 1000))
+    section.fail("", "must be a number from 0.001 to 1000");
   section.world().timeScale = value.get<double>();
 }
 

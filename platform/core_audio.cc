@@ -376,7 +376,7 @@ Status deviceStart(ObjectID device, IOProcID proc) {
                                                                    std::vector<float>(format.framesPerCycle));
   a.cycles = std::make_unique<audio::CycleThread>();
   IOBlock block = a.procs[proc];
-  const audio::Sound sound = process ? process->plays : audio::Sound{};
+  const audio::Sound sound = process ? process->plays.playing() : audio::Sound{};
   a.cycles->start(format.framesPerCycle / format.sampleRate, [format, sound, block, buffers](std::uint64_t k) {
     AudioBufferList list;
     for (std::uint32_t c = 0; c < format.channels; ++c) {

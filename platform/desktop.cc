@@ -23,21 +23,27 @@ struct FileStamp {
   ino_t inode = 0;  // 0: no file
   off_t size = 0;
   long modified = 0, modifiedNanos = 0, changed = 0, changedNanos = 0;
-  bool regular = false;
 
   static FileStamp of(const struct stat& info) {
-    return {info.st_dev,         info.st_ino,          info.st_size,           info.st_mtim.tv_sec,
-            info.st_mtim.tv_nsec, info.st_ctim.tv_sec, info.st_ctim.tv_nsec, S_ISREG(info.st_mode)};
+    return {info.st_dev,          info.st_ino,         info.st_size,        info.st_mtim.tv_sec,
+            info.st_mtim.tv_nsec, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
   }
   bool operator==(const FileStamp&) const = default;
 };
 
+// A world file is a regular file of at most this size. The largest world the benchmarks generate
+// (a million elements) takes about 140 MB; a pipe or a device could give bytes without end or
+// wait for a writer for ever.
+constexpr off_t kMaxWorldBytes = off_t{512} << 20;
+constexpr const char* kTooLarge = "is larger than a world file may be (512 MiB)";
+
 struct Desktop {
   std::unique_ptr<World> world;
-  // Worlds a reload replaced: kept, since element handles point into them.
-  std::vector<std::unique_ptr<World>> replaced;
-  // The world file being watched for changes (a regular file named by SIMDESK_WORLD), and what it
-  // was when last looked at.
+  // The world the first look of a hold replaced: kept until the last hold ends.
+  std::unique_ptr<World> heldBack;
+  int holds = 0;
+  bool lookedWhileHeld = false;  // the file is not looked at again until the holds end
+  // The world file being watched for changes (SIMDESK_WORLD), and what it was when last looked at.
   std::string watched;
   FileStamp stamp;
 };
@@ -47,45 +53,52 @@ Desktop& desktop() {
   return d;
 }
 
-[[noreturn]] void malformed(const std::string& message) {
-  std::fprintf(stderr, "simulated desktop: %s\n", message.c_str());
-  std::exit(70);
-}
-
 void reportKept(const std::string& message) {
   std::fprintf(stderr, "simulated desktop: %s (the world loaded before stays)\n", message.c_str());
 }
 
 // The bytes of the world file and what the file was when read, or why they cannot be had.
 bool readWorldFile(const char* path, std::string& bytes, std::string& why, FileStamp& stamp) {
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  // Not blocking: opening a pipe would wait for a writer.
+  int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     why = std::strerror(errno);
     return false;
   }
   struct stat info {};
-  if (fstat(fd, &info) == 0) stamp = FileStamp::of(info);
-  if (S_ISDIR(info.st_mode)) {
+  if (fstat(fd, &info) != 0) {
+    why = std::strerror(errno);
     close(fd);
-    why = "is a directory";
     return false;
   }
-  if (S_ISREG(info.st_mode) && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  stamp = FileStamp::of(info);
+  if (S_ISDIR(info.st_mode)) why = "is a directory";
+  else if (!S_ISREG(info.st_mode)) why = "is not a regular file";
+  else if (info.st_size > kMaxWorldBytes) why = kTooLarge;
+  if (!why.empty()) {
+    close(fd);
+    return false;
+  }
+  bytes.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
   for (;;) {
     ssize_t n = read(fd, buffer, sizeof buffer);
     if (n > 0) {
       bytes.append(buffer, static_cast<std::size_t>(n));
+      // A file that grows while it is read.
+      if (bytes.size() > static_cast<std::size_t>(kMaxWorldBytes)) {
+        why = kTooLarge;
+        break;
+      }
     } else if (n == 0) {
       break;
     } else if (errno != EINTR) {
       why = std::strerror(errno);
-      close(fd);
-      return false;
+      break;
     }
   }
   close(fd);
-  return true;
+  return why.empty();
 }
 
 std::unique_ptr<World> loadFromEnvironment() {
@@ -94,33 +107,55 @@ std::unique_ptr<World> loadFromEnvironment() {
   if (!path || !*path) return World::empty();
   std::string bytes, why;
   FileStamp stamp;
-  if (!readWorldFile(path, bytes, why, stamp)) malformed(std::string(path) + ": cannot read the world file: " + why);
+  if (!readWorldFile(path, bytes, why, stamp))
+    endWithDesktopFault(std::string(path) + ": cannot read the world file: " + why);
   try {
     auto world = World::parse(bytes, path);
-    // Only a regular file can be looked at again: a pipe or a device gives its bytes once.
-    if (stamp.regular) {
-      d.watched = path;
-      d.stamp = stamp;
-    }
+    d.watched = path;
+    d.stamp = stamp;
     return world;
   } catch (const WorldError& e) {
-    malformed(e.what());
+    endWithDesktopFault(e.what());
   }
 }
 
-// Opens the journal for appending. It never takes standard input, output or error (with one of
-// them closed, the program's own output would land in the journal) and is not inherited.
-FILE* openJournal(const char* path) {
-  int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
+// Opens the journal for appending, or gives why it cannot be. Only a regular file takes it: a
+// device would swallow it or fail every line, and a pipe would wait for a reader. It never takes
+// standard input, output or error (with one of them closed, the program's own output would land
+// in the journal) and is not inherited.
+FILE* openJournal(const char* path, std::string& why) {
+  struct stat info {};
+  if (stat(path, &info) == 0 && !S_ISREG(info.st_mode)) {
+    why = S_ISDIR(info.st_mode) ? "is a directory" : "is not a regular file";
+    return nullptr;
+  }
+  // Not blocking: a pipe put there since would wait for a reader.
+  int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return nullptr;
+  }
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    why = "is not a regular file";
+    close(fd);
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (fd <= STDERR_FILENO) {
     int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int error = errno;
     close(fd);
-    if (moved < 0) return nullptr;
+    if (moved < 0) {
+      why = std::strerror(error);
+      return nullptr;
+    }
     fd = moved;
   }
   FILE* file = fdopen(fd, "a");
-  if (!file) close(fd);
+  if (!file) {
+    why = std::strerror(errno);
+    close(fd);
+  }
   return file;
 }
 
@@ -132,10 +167,15 @@ struct Journal {
   bool capturing = false;
   std::atomic<bool> active = false;  // a file or a capture takes lines
   std::vector<std::string> captured;
+  std::string fault;  // why the journal file could not be opened
 
   Journal() {
     const char* path = std::getenv("SIMDESK_TRACE");
-    if (path && *path) file = openJournal(path);
+    if (path && *path) {
+      std::string why;
+      file = openJournal(path, why);
+      if (!file) fault = std::string("SIMDESK_TRACE=") + path + ": cannot append the journal to it: " + why;
+    }
     // Each line reaches the file as it is recorded: a monitor ends by a signal, without a flush,
     // and a test reads the trace of a program that is still running.
     if (file) std::setvbuf(file, nullptr, _IOLBF, 0);
@@ -148,10 +188,17 @@ struct Journal {
 
 Journal& theJournal() {
   static Journal j;
+  // A journal asked for and not kept would make a test read an empty trace as "no calls".
+  if (!j.fault.empty()) endWithDesktopFault(std::exchange(j.fault, {}));
   return j;
 }
 
 }  // namespace
+
+[[noreturn]] void endWithDesktopFault(const std::string& message) {
+  std::fprintf(stderr, "simulated desktop: %s\n", message.c_str());
+  std::exit(70);
+}
 
 World& currentWorld() {
   auto& w = desktop().world;
@@ -162,7 +209,8 @@ World& currentWorld() {
 World& freshWorld() {
   World& world = currentWorld();
   Desktop& d = desktop();
-  if (d.watched.empty()) return world;
+  if (d.watched.empty() || d.lookedWhileHeld) return world;
+  if (d.holds > 0) d.lookedWhileHeld = true;
   struct stat info {};
   if (stat(d.watched.c_str(), &info) != 0) {
     // Reported once until a file is there again.
@@ -180,12 +228,22 @@ World& freshWorld() {
     return world;
   }
   try {
-    auto loaded = World::parse(bytes, d.watched);
-    d.replaced.push_back(std::exchange(d.world, std::move(loaded)));
+    auto replaced = std::exchange(d.world, World::parse(bytes, d.watched));
+    // A holder may still read elements of the replaced world; nothing else can.
+    if (d.holds > 0) d.heldBack = std::move(replaced);
   } catch (const WorldError& e) {
     reportKept(e.what());
   }
   return *d.world;
+}
+
+WorldHold::WorldHold() { ++desktop().holds; }
+
+WorldHold::~WorldHold() {
+  Desktop& d = desktop();
+  if (--d.holds > 0) return;
+  d.lookedWhileHeld = false;
+  d.heldBack.reset();
 }
 
 std::unique_ptr<World> installWorld(std::unique_ptr<World> world) {
@@ -196,6 +254,8 @@ std::unique_ptr<World> installWorld(std::unique_ptr<World> world) {
 }
 
 namespace journal {
+
+void start() { theJournal(); }
 
 bool enabled() { return theJournal().active.load(std::memory_order_relaxed); }
 

@@ -15,23 +15,46 @@ namespace platform {
 // and exit status 70.
 World& currentWorld();
 
-// The process's world after looking at its file again: when the world came from a regular file
-// that has changed since (rewritten, or another file renamed over it), the file is loaded again
-// and its world becomes current. A replacement that is malformed or cannot be read is reported
-// once on standard error, and the last good world stays. The seam calls that begin a look at the
+// The process's world after looking at its file again: when the world came from a file that has
+// changed since (rewritten, or another file renamed over it), the file is loaded again and its
+// world becomes current. A replacement that is malformed or cannot be read is reported once on
+// standard error, and the last good world stays. The seam calls that begin a look at the
 // desktop (the running applications, an application's element, the trust check, the window
-// list, the application for an address) call this; attribute reads do not.
+// list, the application for an address) call this; attribute reads do not. While a WorldHold
+// lives, only the first look checks the file.
 //
-// A replaced world is kept for the life of the process: element handles point into it, and a
-// program (or a read snapshot keyed on handles) may still hold some. An element keeps answering
-// as its world said.
+// Only the world in use is kept: a replaced world is freed, with every element of it, unless a
+// hold lives (see WorldHold). Main thread only, as the looks are.
 World& freshWorld();
+
+// Holds the desktop still for a read snapshot (shared/accessibility/read_snapshot.h), which takes
+// one for its life, so that a run or a poll sees one world: while holds live, the first look
+// checks the world file and later looks keep the world it found. A world that first look
+// replaced is kept until the last hold ends, since elements taken before it may still be read.
+// Outside a hold a look may replace the world, and an element taken before it is not to be read
+// again. Holds nest.
+class WorldHold {
+ public:
+  WorldHold();
+  ~WorldHold();
+  WorldHold(const WorldHold&) = delete;
+  WorldHold& operator=(const WorldHold&) = delete;
+};
+
+// Ends the process as a malformed world does: "simulated desktop: " and the message as one line
+// on standard error, exit status 70.
+[[noreturn]] void endWithDesktopFault(const std::string& message);
 
 // Replaces the process's world (tests build worlds in process); returns the previous one. An
 // installed world is not looked for in a file.
 std::unique_ptr<World> installWorld(std::unique_ptr<World> world);
 
 namespace journal {
+// Opens the journal that SIMDESK_TRACE names, if it names one, before the program does anything
+// (the first platform call opens it otherwise). A path that cannot take the journal (a folder, a
+// device, a pipe, no permission) ends the process with one message on standard error and exit
+// status 70.
+void start();
 // True when platform calls are being recorded (SIMDESK_TRACE, or a test's capture).
 bool enabled();
 // Appends one compact JSON object (without line break) as one line.

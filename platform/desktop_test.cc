@@ -61,27 +61,50 @@ std::string appNamed(const std::string& name, int pid, const std::string& title 
 
 std::string firstName() { return *workspace::runningApplications().at(0).localizedName; }
 
-TEST(WorldReloadTest, ChangedFileIsSeenAndOldHandlesStayValid) {
+TEST(WorldReloadTest, ChangedFileIsSeen) {
   WorldFile file;
-  file.load(appNamed("First", 1, "first title"));
+  file.load(appNamed("First", 1));
   EXPECT_EQ(firstName(), "First");
-  ElementRef first = ax::createApplication(1);
-
   file.replace(appNamed("Second", 2));
   EXPECT_EQ(firstName(), "Second");
-  // An element of the replaced world still answers as its world said.
-  std::optional<Value> value;
-  ASSERT_EQ(ax::copyAttributeValue(first, "AXTitle", value), ax::Error::success);
-  EXPECT_EQ(*value->string(), "first title");
-
   // A file written again in place is seen too.
   file.writeInPlace(appNamed("Third, a longer name", 3));
   EXPECT_EQ(firstName(), "Third, a longer name");
+}
 
-  // Trust is the process's: the new world's answer holds for every read.
-  file.replace(R"({"accessibility": {"trusted": false}})");
-  EXPECT_FALSE(ax::isProcessTrusted(false));
-  EXPECT_EQ(ax::copyAttributeValue(first, "AXTitle", value), ax::Error::apiDisabled);
+// What a read snapshot relies on: one world from its first look to its end, and elements that
+// stay valid for as long.
+TEST(WorldReloadTest, HoldSeesOneWorldAndKeepsItsElements) {
+  WorldFile file;
+  file.load(appNamed("First", 1, "first title"));
+  std::optional<Value> value;
+  {
+    WorldHold hold;
+    EXPECT_EQ(firstName(), "First");
+    ElementRef first = ax::createApplication(1);
+    file.replace(appNamed("Second", 2));
+    EXPECT_EQ(firstName(), "First");
+    ASSERT_EQ(ax::copyAttributeValue(first, "AXTitle", value), ax::Error::success);
+    EXPECT_EQ(*value->string(), "first title");
+  }
+  EXPECT_EQ(firstName(), "Second");
+
+  // An element taken before a hold whose first look replaces the world is kept as long as the
+  // hold; trust is the process's, so the new world's answer holds for it.
+  ElementRef second = ax::createApplication(2);
+  {
+    WorldHold hold;
+    file.replace(R"({"accessibility": {"trusted": false}})");
+    EXPECT_FALSE(ax::isProcessTrusted(false));
+    EXPECT_EQ(ax::copyAttributeValue(second, "AXTitle", value), ax::Error::apiDisabled);
+    file.replace(appNamed("Third", 3));
+    {
+      WorldHold nested;
+      EXPECT_FALSE(ax::isProcessTrusted(false));
+    }
+    EXPECT_FALSE(ax::isProcessTrusted(false));
+  }
+  EXPECT_EQ(firstName(), "Third");
 }
 
 TEST(WorldReloadTest, BadReplacementIsReportedOnceAndTheLastGoodWorldStays) {

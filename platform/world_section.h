@@ -27,9 +27,14 @@ class Section {
   // Names the file in messages (usually its path): a path in the file is relative to its folder.
   std::string_view source() const { return source_; }
 
-  // Stops loading: the file is malformed at `pointer() + below` (below is "" or "/member...").
+  // Names `pointer() + below` in messages (below is "" or "/member..."): the file and the place,
+  // e.g. "w.json: at /audio/tap".
+  std::string place(std::string_view below) const {
+    return std::string(source_) + ": at " + pointer_ + std::string(below);
+  }
+  // Stops loading: the file is malformed at `pointer() + below`.
   [[noreturn]] void fail(std::string_view below, std::string_view what) const {
-    throw WorldError(std::string(source_) + ": at " + pointer_ + std::string(below) + ": " + std::string(what));
+    throw WorldError(place(below) + ": " + std::string(what));
   }
 
  private:

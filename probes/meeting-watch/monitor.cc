@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "shared/accessibility/read_snapshot.h"
 #include "shared/events/event_line.h"
+#include "shared/program/output.h"
 
 namespace probes::meeting_watch {
 
@@ -39,7 +40,8 @@ void startMonitoring() {
   const auto start = platform::clock::uptime();
   auto next = start + kPollInterval;
   monitor.monitorMeetings();
-  for (;;) {
+  // Lines nobody can take would be lost for ever: the host is gone or the output is full.
+  while (program::stdoutWriteError() == 0) {
     const auto now = platform::clock::uptime();
     if (now < next) {
       // Between polls the process sleeps; a signal that cuts the wait short ends it by default.
@@ -53,6 +55,9 @@ void startMonitoring() {
   }
 }
 
-int run(const std::vector<std::string>&) { startMonitoring(); }
+int run(const std::vector<std::string>&) {
+  startMonitoring();
+  return 0;  // runMain reports the output that failed
+}
 
 }  // namespace probes::meeting_watch

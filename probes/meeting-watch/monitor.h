@@ -1,6 +1,6 @@
 // meeting-watch: runs the meeting detection at start and then every two seconds, and writes a
 // "meetingStateChanged" event line after the first detection and whenever the result changes.
-// It runs until a signal ends it.
+// It runs until a signal ends it, or until a line cannot be written (see run).
 #pragma once
 
 #include <chrono>
@@ -46,10 +46,13 @@ class MeetingMonitor {
 std::chrono::nanoseconds nextFiring(std::chrono::nanoseconds start, std::chrono::nanoseconds interval,
                                     std::chrono::nanoseconds now);
 
-// Polls once straight away, then on the timer, in the desktop's time; never returns.
-[[noreturn]] void startMonitoring();
+// Polls once straight away, then on the timer, in the desktop's time; returns only when a line
+// could not be written to standard output.
+void startMonitoring();
 
-// The program: arguments are ignored.
+// The program: arguments are ignored. A line that cannot be written (standard output closed or
+// full) ends it with status 74 and one line on standard error, through runMain; a pipe whose
+// reader is gone ends it by SIGPIPE.
 int run(const std::vector<std::string>& args);
 
 }  // namespace probes::meeting_watch

@@ -6,6 +6,9 @@
 // for each poll, so that it sees the desktop as it is now. Any attribute write forgets every
 // answer, since the application may rebuild its tree after it.
 //
+// A snapshot holds the simulated desktop still for its life (platform::WorldHold): it sees the
+// world its first look at the desktop found, and the elements it keeps answers for stay valid.
+//
 // A program may also name the attributes its walks read from the elements they visit: the
 // first read of one of them on an element fetches all of them for that element in one batched
 // round trip. Attributes outside that set are read on their own. An element that is never read
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "platform/accessibility.h"
+#include "platform/desktop.h"
 #include "shared/accessibility/element_table.h"
 #include "platform/value.h"
 
@@ -79,6 +83,7 @@ class ReadSnapshot {
   void fetchBatch(platform::ElementRef element, Entry& entry);
   std::string_view intern(std::string_view attribute);
 
+  platform::WorldHold hold_;  // first: it ends after the answers that point into the world
   std::vector<std::string_view> batched_;
   ElementTable<Entry> entries_;
   std::set<std::string, std::less<>> names_;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/desktop.h"
 #include "platform/utf8.h"
 #include "shared/program/output.h"
 
@@ -35,6 +36,8 @@ std::string programName(const std::string& path) {
 
 int runMain(int argc, char** argv, Run run) {
   holdClosedStandardDescriptors();
+  // A journal that cannot be kept ends the program before it does anything.
+  platform::journal::start();
   std::vector<std::string> args;
   args.reserve(static_cast<std::size_t>(argc));
   for (int i = 0; i < argc; ++i) args.push_back(platform::mendUtf8(argv[i]));

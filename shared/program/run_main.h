@@ -21,7 +21,7 @@ inline constexpr int kResultLost = 74;
 // the program echoes can make its output invalid. When the program's output could not be
 // written (standard output closed, a full disk), the result is lost: one line on standard error
 // and status 74 instead of the program's. A pipe closed by the reader still ends the program
-// through SIGPIPE.
+// through SIGPIPE. The simulated desktop's journal (SIMDESK_TRACE) is opened first.
 int runMain(int argc, char** argv, Run run);
 
 }  // namespace program

@@ -6,7 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "tests/hostile/runner.h"
 
@@ -81,7 +86,26 @@ const Walker kWalkers[] = {
     {"app-text-dump", "com.example.loop", "Loop", {"Loop"}},
 };
 
-enum class WorldAt { text, none, folder, unreadable, missing };
+enum class WorldAt {
+  text,
+  none,
+  folder,
+  unreadable,
+  missing,
+  devZero,    // /dev/zero: bytes without end
+  fifo,       // a FIFO that nobody writes to
+  oversized,  // a regular file (sparse) one byte past the largest world file
+};
+
+// SIMDESK_TRACE names a path that cannot take the journal.
+enum class TraceAt { none, folder, devFull, fifo, unwritable };
+
+// A monitor's row acts while the program runs: given its pid, its world file and its trace.
+struct Running {
+  int pid;
+  std::string world, trace;
+};
+using During = void (*)(const Running&);
 
 struct Row {
   const char* name;
@@ -96,7 +120,107 @@ struct Row {
   std::string out = "";  // a part of standard output
   double within = 0;     // processor seconds the run may take in an optimised build (0: no limit)
   bool journal = false;  // SIMDESK_TRACE names a file that must hold journal lines only
+  TraceAt trace = TraceAt::none;
+  bool silent = false;      // nothing on standard output
+  During during = nullptr;  // with a journal: what the row does while the program runs
+  std::vector<std::pair<std::string, std::string>> environment = {};
 };
+
+// Follows a trace file that the program appends to, line by line.
+class TraceFollower {
+ public:
+  explicit TraceFollower(const std::string& path) : in_(path) {}
+  // Waits until a line written from now on holds `text`; false after the deadline.
+  bool waitFor(const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(20 * timeScale());
+    while (std::chrono::steady_clock::now() < deadline) {
+      char c;
+      while (in_.get(c)) {
+        if (c != '\n') {
+          line_ += c;
+          continue;
+        }
+        const bool found = line_.find(text) != std::string::npos;
+        line_.clear();
+        if (found) return true;
+      }
+      in_.clear();  // at the end for now: the program writes more
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+
+ private:
+  std::ifstream in_;
+  std::string line_;  // a line not yet whole
+};
+
+long residentKilobytes(int pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+// Chrome under `pid`, without a window the window server lists, so that meeting-watch asks the
+// application for its windows (the trace shows the pid then), and a window of 400 groups: 40 KB.
+std::string chromeWorld(int pid) {
+  std::string groups;
+  for (int i = 0; i < 400; ++i)
+    groups += std::string(i ? "," : "") + R"({"AXRole": "AXGroup", "AXTitle": "Row )" + std::to_string(i) +
+              R"(", "AXValue": "Some text of the row", "AXChildren": []})";
+  return R"({"timeScale": 1000, "applications": [{"pid": )" + std::to_string(pid) +
+         R"(, "bundleIdentifier": "com.google.Chrome", "element": {"AXWindows": [{"AXTitle": "Meet - abc", "AXChildren": [)" +
+         groups + "]}]}}]}";
+}
+
+// A world renamed over meeting-watch's 1,000 times, each once the monitor has loaded the one
+// before (the pid alternates): only the world in use is kept, so memory stays flat.
+void replaceThousandTimes(const Running& r) {
+  TraceFollower trace(r.trace);
+  ASSERT_TRUE(trace.waitFor(R"({"op":"createApplication","pid":810})"));
+  long before = 0;
+  for (int i = 1; i <= 1000; ++i) {
+    const int pid = 810 + i % 2;
+    std::ofstream(r.world + ".new") << chromeWorld(pid);
+    std::rename((r.world + ".new").c_str(), r.world.c_str());
+    if (!trace.waitFor(R"({"op":"createApplication","pid":)" + std::to_string(pid) + "}")) {
+      ADD_FAILURE() << "replacement " << i << " was not loaded";
+      break;
+    }
+    if (i == 100) before = residentKilobytes(r.pid);
+  }
+  const long after = residentKilobytes(r.pid);
+  EXPECT_LT(after - before, 16 * 1024) << before << " kB after 100 replacements, " << after << " kB after 1000";
+  kill(r.pid, SIGTERM);
+}
+
+// Chrome's audio process 500, ready to be tapped through the speakers, with these members of the
+// tap.
+std::string tapWorld(const std::string& tap) {
+  return R"({"audio": {"processes": [{"object": 201, "pid": 500, "bundleIdentifier": "com.google.Chrome", "running": true,
+    "plays": {"tone": 440}}], "devices": [{"id": 80, "uid": "BuiltInSpeakerDevice", "name": "MacBook Pro Speakers"}],
+    "defaultSystemOutputDevice": 80, "tap": {)" +
+         tap + "}}}";
+}
+
+// The built-in microphone at `rate`, the default input a Bluetooth headset; `more` follows the
+// devices in "audio".
+std::string microphoneWorld(const std::string& rate, const std::string& more) {
+  return R"({"audio": {"defaultInputDevice": 7, "devices": [
+    {"id": 3, "name": "MacBook Pro Microphone", "input": true, "builtIn": true, "nominalSampleRate": )" +
+         rate + R"(, "hears": {"tone": 440}},
+    {"id": 7, "name": "AirPods Pro", "input": true, "nominalSampleRate": 24000}])" +
+         more + "}}";
+}
+
+// ASan holds freed memory back (256 MB by default) to find uses after free: too much for a row
+// that measures memory.
+std::string smallQuarantine() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  return (options && *options ? std::string(options) + ":" : std::string()) + "quarantine_size_mb=4";
+}
 
 std::vector<Row> rows() {
   const std::string slack = slackWindow("[]");
@@ -136,6 +260,33 @@ std::vector<Row> rows() {
        .status = 70, .err = "simulated desktop: {world}: cannot read the world file: Permission denied\n"},
       {.name = "world-missing", .program = "slack-desktop-reader", .at = WorldAt::missing, .status = 70,
        .err = "simulated desktop: {world}: cannot read the world file: No such file or directory\n"},
+      // World files that give bytes without end, none at all, or too many.
+      {.name = "world-dev-zero", .program = "slack-desktop-reader", .at = WorldAt::devZero, .status = 70,
+       .err = "simulated desktop: /dev/zero: cannot read the world file: is not a regular file\n", .silent = true},
+      {.name = "world-fifo-without-writer", .program = "slack-desktop-reader", .at = WorldAt::fifo, .status = 70,
+       .err = "simulated desktop: {world}: cannot read the world file: is not a regular file\n", .silent = true},
+      {.name = "world-past-512-mib", .program = "slack-desktop-reader", .at = WorldAt::oversized, .status = 70,
+       .err = "simulated desktop: {world}: cannot read the world file: is larger than a world file may be (512 MiB)\n",
+       .within = 1},
+      // A sound file is looked at when the world loads, and read only by a program that plays it.
+      {.name = "wav-names-a-folder", .program = "slack-desktop-reader",
+       .world = R"({"audio": {"processes": [{"object": 201, "pid": 500, "plays": {"wav": "."}}]}})", .status = 70,
+       .err = "simulated desktop: {world}: at /audio/processes/0/plays/wav: /tmp/. is a directory\n"},
+      {.name = "wav-1.5-gb-not-read-at-load", .program = "slack-desktop-reader",
+       .world = R"({"audio": {"processes": [{"object": 201, "pid": 500, "plays": {"wav": "{wav}"}}]}})",
+       .out = "SlackNotRunning", .within = 1},
+      // Numbers past their ranges: refused at load, before a program allocates or waits by them.
+      {.name = "tap-channels-past-31-bits", .program = "processAudioTap", .world = tapWorld(R"("channels": 2147483648)"),
+       .args = {"stream-audio", "500"}, .status = 70, .err = "at /audio/tap/channels: must be a whole number from 0 to 64"},
+      {.name = "tap-rate-1e8", .program = "processAudioTap", .world = tapWorld(R"("sampleRate": 1e8)"),
+       .args = {"stream-audio", "500"}, .status = 70, .err = "at /audio/tap/sampleRate: must be a number from"},
+      {.name = "engine-channels-32-bits", .program = "micRelay",
+       .world = microphoneWorld("48000", R"(, "voiceProcessing": {"fail": "find"}, "engine": {"channels": 4294967295})"),
+       .status = 70, .err = "at /audio/engine/channels: must be a whole number from 0 to 64"},
+      {.name = "device-rate-near-0", .program = "micRelay", .world = microphoneWorld("1e-300", ""), .status = 70,
+       .err = "at /audio/devices/0/nominalSampleRate: must be 0 or a number from 1 to 1000000"},
+      {.name = "time-scale-1e-8", .program = "meeting-watch", .world = R"({"timeScale": 1e-8})", .status = 70,
+       .err = "simulated desktop: {world}: at /timeScale: must be a number from 0.001 to 1000\n", .within = 1},
       // Other malformed worlds: the file, the place, status 70.
       {.name = "syntax-error", .program = "teams-desktop-reader", .world = "{\"applications\": [\n  {\"pid\": }]}",
        .status = 70, .err = "simulated desktop: {world}: line 2, column 11: syntax error"},
@@ -172,6 +323,30 @@ std::vector<Row> rows() {
        .status = 74, .err = "the result could not be written to standard output"},
       {.name = "stdout-closed", .program = "discord-browser-reader", .at = WorldAt::none, .args = {"chrome"},
        .output = Output::closed, .status = 74, .err = "the result could not be written to standard output"},
+      // meeting-watch ends when its lines cannot be written, as one-shot programs do; a pipe
+      // whose reader is gone ends it by SIGPIPE.
+      {.name = "monitor-stdout-full", .program = "meeting-watch", .at = WorldAt::none, .output = Output::full,
+       .status = 74, .err = "meeting-watch: the result could not be written to standard output: No space left on device\n"},
+      {.name = "monitor-reader-gone", .program = "meeting-watch", .at = WorldAt::none, .output = Output::brokenPipe,
+       .status = std::nullopt, .signal = SIGPIPE},
+      // Only the world in use is kept.
+      {.name = "monitor-1000-replacements", .program = "meeting-watch", .world = chromeWorld(810), .status = std::nullopt,
+       .signal = SIGTERM, .journal = true, .during = replaceThousandTimes,
+       .environment = {{"ASAN_OPTIONS", smallQuarantine()}}},
+      // A journal that cannot be kept ends the program before it does anything (here: print its
+      // usage).
+      {.name = "trace-is-a-folder", .program = "slack-browser-reader", .at = WorldAt::none, .status = 70,
+       .err = "simulated desktop: SIMDESK_TRACE={trace}: cannot append the journal to it: is a directory\n",
+       .trace = TraceAt::folder, .silent = true},
+      {.name = "trace-dev-full", .program = "slack-browser-reader", .at = WorldAt::none, .status = 70,
+       .err = "simulated desktop: SIMDESK_TRACE=/dev/full: cannot append the journal to it: is not a regular file\n",
+       .trace = TraceAt::devFull, .silent = true},
+      {.name = "trace-fifo-without-reader", .program = "slack-browser-reader", .at = WorldAt::none, .status = 70,
+       .err = "simulated desktop: SIMDESK_TRACE={trace}: cannot append the journal to it: is not a regular file\n",
+       .trace = TraceAt::fifo, .silent = true},
+      {.name = "trace-unwritable", .program = "slack-browser-reader", .at = WorldAt::none, .status = 70,
+       .err = "simulated desktop: SIMDESK_TRACE={trace}: cannot append the journal to it: Permission denied\n",
+       .trace = TraceAt::unwritable, .silent = true},
       // Arguments are read as UTF-8, so what a program echoes is UTF-8 too.
       {.name = "key-not-utf8", .program = "slack-browser-reader", .at = WorldAt::none, .args = {"\xff\xfe"},
        .out = "Unknown browser: '\uFFFD\uFFFD'"},
@@ -201,26 +376,67 @@ std::vector<Row> rows() {
   // clang-format on
 }
 
-std::string replaceWorld(std::string text, const std::string& path) {
-  if (auto p = text.find("{world}"); p != std::string::npos) text.replace(p, 7, path);
+std::string replaced(std::string text, const std::string& placeholder, const std::string& path) {
+  if (auto p = text.find(placeholder); p != std::string::npos) text.replace(p, placeholder.size(), path);
   return text;
+}
+
+// A FIFO in a folder of its own, removed with it.
+struct Fifo {
+  TempPath folder;
+  std::string path = folder.path() + "/fifo";
+  Fifo() { mkfifo(path.c_str(), 0600); }
+  ~Fifo() { unlink(path.c_str()); }
+};
+
+// A file of `size` bytes that takes no room: a hole after `head`.
+void makeSparse(const std::string& path, const std::string& head, off_t size) {
+  std::ofstream(path) << head;
+  EXPECT_EQ(truncate(path.c_str(), size), 0);
+}
+
+// A WAV header of 16-bit mono samples whose data fill 1.5 GB.
+std::string largeWavHeader() {
+  auto le = [](std::uint32_t v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return out;
+  };
+  constexpr std::uint32_t data = 1'500'000'000;
+  return "RIFF" + le(data + 36, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(48000, 4) + le(96000, 4) +
+         le(2, 2) + le(16, 2) + "data" + le(data, 4);
 }
 
 // One row; a fatal failure ends the row, not the table.
 void check(const Row& row) {
-  if (row.at == WorldAt::unreadable && geteuid() == 0) return;  // root reads it anyway
+  if ((row.at == WorldAt::unreadable || row.trace == TraceAt::unwritable) && geteuid() == 0)
+    return;  // root reads and writes them anyway
 
   Invocation inv;
   inv.program = row.program;
   inv.args = row.args;
   inv.output = row.output;
+  inv.environment = row.environment;
   // Rows with a time limit get a long deadline: a busy machine stretches the wall clock, not the
   // processor time that the limit is about.
-  if (row.within > 0) inv.deadline = std::chrono::seconds(60);
-  std::optional<TempPath> file, folder, trace;
+  if (row.within > 0 || row.during) inv.deadline = std::chrono::seconds(60);
+  std::optional<TempPath> file, folder, trace, wav, traceFolder;
+  std::optional<Fifo> fifo, traceFifo;
+  std::string world = row.world;
+  if (world.find("{wav}") != std::string::npos) {
+    wav.emplace("");
+    makeSparse(wav->path(), largeWavHeader(), 1'500'000'044);
+    world = replaced(world, "{wav}", wav->path());
+  }
   switch (row.at) {
     case WorldAt::text:
-      inv.world = row.world;
+      // A monitor's row renames worlds over this file while the program runs.
+      if (row.during) {
+        file.emplace(world);
+        inv.worldPath = file->path();
+      } else {
+        inv.world = world;
+      }
       break;
     case WorldAt::none:
       break;
@@ -229,17 +445,59 @@ void check(const Row& row) {
       inv.worldPath = folder->path();
       break;
     case WorldAt::unreadable:
-      file.emplace(row.world);
+      file.emplace(world);
       chmod(file->path().c_str(), 0);
       inv.worldPath = file->path();
       break;
     case WorldAt::missing:
       inv.worldPath = "/nonexistent/world.json";
       break;
+    case WorldAt::devZero:
+      inv.worldPath = "/dev/zero";
+      break;
+    case WorldAt::fifo:
+      fifo.emplace();
+      inv.worldPath = fifo->path;
+      break;
+    case WorldAt::oversized:
+      file.emplace("");
+      makeSparse(file->path(), "{}", (off_t{512} << 20) + 1);
+      inv.worldPath = file->path();
+      break;
   }
+  std::string tracePath;
   if (row.journal) {
     trace.emplace("");
-    inv.environment.push_back({"SIMDESK_TRACE", trace->path()});
+    tracePath = trace->path();
+  }
+  switch (row.trace) {
+    case TraceAt::none:
+      break;
+    case TraceAt::folder:
+      traceFolder.emplace();
+      tracePath = traceFolder->path();
+      break;
+    case TraceAt::devFull:
+      tracePath = "/dev/full";
+      break;
+    case TraceAt::fifo:
+      traceFifo.emplace();
+      tracePath = traceFifo->path;
+      break;
+    case TraceAt::unwritable:
+      file.emplace("");
+      chmod(file->path().c_str(), 0);
+      tracePath = file->path();
+      break;
+  }
+  if (!tracePath.empty()) inv.environment.push_back({"SIMDESK_TRACE", tracePath});
+  if (row.during) {
+    const Running running{0, inv.worldPath.value_or(""), tracePath};
+    inv.whileRunning = [&row, running](int pid) {
+      Running child = running;
+      child.pid = pid;
+      row.during(child);
+    };
   }
 
   Outcome o = run(inv);
@@ -250,10 +508,13 @@ void check(const Row& row) {
   }
   EXPECT_EQ(o.signal, row.signal);
   if (!row.err.empty()) {
-    EXPECT_THAT(o.err, ::testing::HasSubstr(replaceWorld(row.err, o.worldPath)));
+    EXPECT_THAT(o.err, ::testing::HasSubstr(replaced(replaced(row.err, "{world}", o.worldPath), "{trace}", tracePath)));
   }
   if (!row.out.empty()) {
     EXPECT_THAT(o.out, ::testing::HasSubstr(row.out));
+  }
+  if (row.silent) {
+    EXPECT_EQ(o.out, "");
   }
   if (row.within > 0) {
     EXPECT_LT(o.cpuSeconds, row.within * timeScale()) << o.seconds << " s on the wall clock";

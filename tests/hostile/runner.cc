@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -47,9 +48,15 @@ struct Pipe {
 
 std::vector<std::string> childEnvironment(const Invocation& inv, const std::string& worldPath) {
   std::vector<std::string> env;
+  auto setHere = [&inv](const std::string& entry) {
+    for (const auto& [name, value] : inv.environment)
+      if (entry.rfind(name + "=", 0) == 0) return true;
+    return false;
+  };
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
-    if (entry.rfind("SIMDESK_WORLD=", 0) == 0 || entry.rfind("SIMDESK_TRACE=", 0) == 0 || entry.rfind("TZ=", 0) == 0)
+    if (entry.rfind("SIMDESK_WORLD=", 0) == 0 || entry.rfind("SIMDESK_TRACE=", 0) == 0 || entry.rfind("TZ=", 0) == 0 ||
+        setHere(entry))
       continue;
     env.push_back(std::move(entry));
   }
@@ -161,6 +168,13 @@ Outcome run(const Invocation& inv) {
   }
   out.closeWrite();
   err.closeWrite();
+  struct Joined {
+    std::thread thread;
+    ~Joined() {
+      if (thread.joinable()) thread.join();
+    }
+  } during;
+  if (inv.whileRunning) during.thread = std::thread(inv.whileRunning, static_cast<int>(pid));
 
   // Read both pipes until they close or the deadline passes.
   const auto deadline = start + std::chrono::duration_cast<std::chrono::milliseconds>(inv.deadline * timeScale());
@@ -185,6 +199,7 @@ Outcome run(const Invocation& inv) {
         fds[i] = -1;
     }
   }
+  if (during.thread.joinable()) during.thread.join();
   // The pipes closed; the child may still be exiting (or hold them open past the deadline).
   int wstatus = 0;
   rusage usage{};

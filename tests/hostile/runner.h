@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -27,6 +28,10 @@ struct Invocation {
   std::optional<std::string> worldPath;
   std::vector<std::pair<std::string, std::string>> environment;  // set on top of the runner's
   Output output = Output::captured;
+  // Called with the child's pid on a thread of its own while the runner reads the child's output
+  // (a monitor's test changes its world, then signals it). The child is not reaped before it
+  // returns, so the pid stays the child's; it must bound its own waits.
+  std::function<void(int pid)> whileRunning;
   // For an optimised build; stretched by timeScale() in slower builds.
   std::chrono::milliseconds deadline{10'000};
 };
