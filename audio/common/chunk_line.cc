@@ -51,7 +51,12 @@ std::optional<std::string> audioChunkLine(std::span<const std::int16_t> samples,
 }
 
 double secondsSince1970() {
-  return std::chrono::duration<double>(platform::clock::now().time_since_epoch()).count();
+  // Whole seconds and the fraction apart: an instant that a double holds exactly (10:30:00.250)
+  // comes out exactly, where the nanoseconds as one double, divided, would be a step off.
+  const auto sinceEpoch = platform::clock::now().time_since_epoch();
+  const auto seconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
+  const auto fraction = std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch - seconds);
+  return static_cast<double>(seconds.count()) + static_cast<double>(fraction.count()) / 1e9;
 }
 
 void writeAudioChunkLine(std::span<const std::int16_t> samples, double sampleRate) {

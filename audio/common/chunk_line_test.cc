@@ -9,6 +9,7 @@
 
 #include "audio/common/number_text.h"
 #include "audio/common/stop_line.h"
+#include "platform/testing.h"
 
 namespace audio {
 namespace {
@@ -69,6 +70,20 @@ TEST(ChunkLineTest, OneCompactObjectWithTheSlashEscaped) {
   const std::vector<std::int16_t> chunk = {static_cast<std::int16_t>(0xFFFB), static_cast<std::int16_t>(0xFFBF)};
   EXPECT_EQ(audioChunkLine(chunk, 48000, 1736937000.25),
             R"({"type":"audio","data":"+\/+\/\/w==","sampleRate":48000,"timestamp":1736937000.25})");
+}
+
+// An instant that a double holds exactly comes out exactly, not a rounding step below it.
+TEST(ChunkLineTest, TheTimestampIsTheClocksInstant) {
+  struct Case {
+    const char* now;
+    double seconds;
+  } cases[] = {{"2025-01-15T10:30:00.250Z", 1736937000.25},
+               {"2025-01-15T10:30:00.000Z", 1736937000},
+               {"1969-12-31T23:59:59.500Z", -0.5}};
+  for (const Case& c : cases) {
+    platform::testing::ScopedWorld world(std::string(R"({"now": ")") + c.now + "\"}");
+    EXPECT_EQ(secondsSince1970(), c.seconds) << c.now;
+  }
 }
 
 TEST(ChunkLineTest, NoLineForARateOrTimeThatIsNotFinite) {

@@ -75,20 +75,31 @@ void MainLoop::serve(int timeoutMs) {
     } else if (onSignal_) {
       onSignal_(bytes[i]);
     }
+    if (quitting_) {
+      // What was read beyond the quit waits for the next run.
+      if (i + 1 < n) [[maybe_unused]] ssize_t back = ::write(pipe_[1], bytes + i + 1, static_cast<std::size_t>(n - i - 1));
+      return;
+    }
   }
 }
 
 void MainLoop::run() {
-  for (;;) serve(-1);
+  while (!quitting_) serve(-1);
+  quitting_ = false;
+}
+
+void MainLoop::quit() {
+  post([this] { quitting_ = true; });
 }
 
 void MainLoop::runFor(double seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  for (;;) {
+  while (!quitting_) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
     if (left.count() <= 0) return;
     serve(static_cast<int>(left.count()));
   }
+  quitting_ = false;
 }
 
 }  // namespace audio

@@ -25,10 +25,12 @@ class MainLoop {
   // the loop's thread. Until then they keep their default action. One loop per process.
   void handleSignals(std::initializer_list<int> signals, std::function<void(int)> onSignal);
 
-  // Serves tasks and signals for ever.
-  [[noreturn]] void run();
-  // Serves them until `seconds` have passed.
+  // Serves tasks and signals until quit() is served.
+  void run();
+  // Serves them until `seconds` have passed, or until quit() is served.
   void runFor(double seconds);
+  // Ends run() or runFor() after the tasks posted before it. Any thread.
+  void quit();
 
  private:
   void serve(int timeoutMs);
@@ -37,6 +39,7 @@ class MainLoop {
   std::mutex mutex_;
   std::deque<std::function<void()>> tasks_;
   std::function<void(int)> onSignal_;
+  bool quitting_ = false;  // on the loop's thread only
 };
 
 }  // namespace audio

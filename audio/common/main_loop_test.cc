@@ -43,5 +43,18 @@ TEST(MainLoopTest, SignalsAreServedOnTheLoopOutsideTheHandler) {
   ::signal(SIGUSR2, SIG_DFL);
 }
 
+// quit() from another thread ends run() once the tasks posted before it have run.
+TEST(MainLoopTest, RunEndsAtQuitAfterTheTasksBeforeIt) {
+  MainLoop loop;
+  std::vector<int> order;
+  std::thread other([&] {
+    loop.post([&] { order.push_back(1); });
+    loop.quit();
+  });
+  loop.run();
+  other.join();
+  EXPECT_THAT(order, ElementsAre(1));
+}
+
 }  // namespace
 }  // namespace audio

@@ -43,11 +43,11 @@ std::optional<std::string> wavFileBytes(std::span<const std::int16_t> samples, s
   return out;
 }
 
-void writeWavFile(std::span<const std::int16_t> samples, std::int64_t sampleRate, const std::string& path) {
+bool writeWavFile(std::span<const std::int16_t> samples, std::int64_t sampleRate, const std::string& path) {
   const std::optional<std::string> bytes = wavFileBytes(samples, sampleRate);
   if (!bytes) {
     writeErrorLine("Failed to write WAV file: the rate or the length does not fit a WAV header");
-    return;
+    return false;
   }
   const std::string target = platform::files::hostPath(path);
   const std::size_t slash = target.rfind('/');
@@ -64,6 +64,7 @@ void writeWavFile(std::span<const std::int16_t> samples, std::int64_t sampleRate
     if (error != 0) ::unlink(temporary.c_str());
   }
   if (error != 0) writeErrorLine("Failed to write WAV file: " + path + ": " + std::strerror(error));
+  return error == 0;
 }
 
 }  // namespace audio::tap

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
@@ -9,10 +10,12 @@ namespace program {
 
 namespace {
 
-int firstError = 0;
+// Read by whatever thread ends the program.
+std::atomic<int> firstError = 0;
 
 void remember(int error) {
-  if (firstError == 0) firstError = error != 0 ? error : EIO;
+  int none = 0;
+  firstError.compare_exchange_strong(none, error != 0 ? error : EIO);
 }
 
 }  // namespace
