@@ -1,6 +1,7 @@
 #include "audio/common/main_loop.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -26,6 +27,18 @@ void noteSignal(int signal) {
 constexpr unsigned char kTaskByte = 0;
 
 }  // namespace
+
+std::thread threadWithoutStopSignals(std::function<void()> body) {
+  // Blocked here and so in the new thread from its first instruction on; then again as it was.
+  sigset_t stops, before;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGINT);
+  sigaddset(&stops, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stops, &before);
+  std::thread thread(std::move(body));
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return thread;
+}
 
 MainLoop::MainLoop() {
   if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("pipe");

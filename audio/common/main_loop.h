@@ -8,8 +8,13 @@
 #include <functional>
 #include <initializer_list>
 #include <mutex>
+#include <thread>
 
 namespace audio {
+
+// Starts a thread that takes no SIGINT or SIGTERM, so that they reach the thread that takes them
+// (the main thread) one at a time and in the order they came.
+std::thread threadWithoutStopSignals(std::function<void()> body);
 
 class MainLoop {
  public:

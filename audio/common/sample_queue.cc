@@ -1,11 +1,10 @@
 #include "audio/common/sample_queue.h"
 
-#include <pthread.h>
-#include <signal.h>
-
 #include <algorithm>
 #include <iterator>
 #include <utility>
+
+#include "audio/common/main_loop.h"
 
 namespace audio {
 
@@ -24,7 +23,10 @@ std::string droppedAudioLine(std::size_t samples, double rate) {
 }
 
 SampleQueue::SampleQueue(Step step, std::size_t bound, Dropped dropped)
-    : step_(std::move(step)), bound_(bound), dropped_(std::move(dropped)), thread_([this] { serve(); }) {}
+    : step_(std::move(step)),
+      bound_(bound),
+      dropped_(std::move(dropped)),
+      thread_(threadWithoutStopSignals([this] { serve(); })) {}
 
 SampleQueue::~SampleQueue() { shutdown(); }
 
@@ -100,12 +102,6 @@ bool SampleQueue::shutdown(Clock::time_point deadline) {
 }
 
 void SampleQueue::serve() {
-  // Signals are for the program's stop handling, which then sees them in the order they came.
-  sigset_t stops;
-  sigemptyset(&stops);
-  sigaddset(&stops, SIGINT);
-  sigaddset(&stops, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stops, nullptr);
   for (;;) {
     Item item;
     std::size_t lost = 0;

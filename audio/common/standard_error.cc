@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "audio/common/main_loop.h"
 #include "shared/program/output.h"
 
 namespace audio {
@@ -26,7 +27,7 @@ struct BackgroundWriter::State {
 BackgroundWriter::BackgroundWriter(int fd, std::size_t bound) : state_(std::make_shared<State>()) {
   state_->fd = fd;
   state_->bound = bound;
-  std::thread([state = state_] {
+  threadWithoutStopSignals([state = state_] {
     for (;;) {
       std::string text;
       {

@@ -8,13 +8,14 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "audio/common/main_loop.h"
 #include "audio/common/stop_line.h"
 
 namespace audio {
 
 StdinWatcher::StdinWatcher(std::function<void()> onStop, int fd) : onStop_(std::move(onStop)), fd_(fd) {
   if (::pipe2(wake_, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-  thread_ = std::thread([this] { watch(); });
+  thread_ = threadWithoutStopSignals([this] { watch(); });
 }
 
 StdinWatcher::~StdinWatcher() {

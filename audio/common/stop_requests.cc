@@ -9,7 +9,7 @@ namespace audio {
 StopRequests::StopRequests(std::initializer_list<int> signals, std::function<void(int, bool)> onRequest)
     : onRequest_(std::move(onRequest)) {
   loop_.handleSignals(signals, [this](int signal) { serve(signal); });
-  thread_ = std::thread([this] { loop_.run(); });
+  thread_ = threadWithoutStopSignals([this] { loop_.run(); });
 }
 
 StopRequests::~StopRequests() {
@@ -41,7 +41,7 @@ void StopRequests::serve(int signal) {
 }
 
 void endProcessWithin(std::chrono::milliseconds grace) {
-  std::thread([grace] {
+  threadWithoutStopSignals([grace] {
     std::this_thread::sleep_for(grace);
     // Whatever holds the other threads up (a write nobody takes, the lock of standard output)
     // must not hold up the end: no exit handlers, no flush.
