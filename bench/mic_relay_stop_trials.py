@@ -1,10 +1,11 @@
 # Sends micRelay SIGTERM at a random moment of its first 50 ms, many times, and reads each run's
-# journal: the default input device must never be left on the built-in microphone. Each trial
-# runs twice: with standard error read, and with standard error a full pipe that nobody reads
-# (every diagnostic write blocks).
+# journal: the default input device must never be left on the built-in microphone. The trials
+# run three times: with standard error read; with standard error a pipe that nobody reads, with
+# room for the lines written before the switch only (the first line after it blocks); and with
+# that pipe full (every diagnostic write blocks).
 #
 #   python3 bench/mic_relay_stop_trials.py build/bin/micRelay [trials]
-import json, os, random, signal, subprocess, sys, tempfile, time
+import concurrent.futures, json, os, random, signal, subprocess, sys, tempfile, time
 
 WORLD = {
     "now": "2025-01-15T10:30:00.000Z",
@@ -19,23 +20,29 @@ WORLD = {
 }
 
 
-def full_pipe():
+# What micRelay writes on standard error before it switches the device, in this world.
+BEFORE_SWITCH = ("Attempting to use built-in microphone to avoid Bluetooth SCO mode...\n"
+                 "Saved original input device ID: 7\n"
+                 "Found audio device: MacBook Pro Microphone\n"
+                 "\u2705 Selected built-in microphone: MacBook Pro Microphone\n").encode()
+
+
+def stalled_pipe(room):
+    # A pipe nobody reads, filled to `room` bytes below what it holds (a small write goes into the
+    # last page while it fits).
     read_end, write_end = os.pipe()
+    capacity = 65536
     os.set_blocking(write_end, False)
-    try:
-        while True:
-            os.write(write_end, b"." * 65536)
-    except BlockingIOError:
-        pass
+    os.write(write_end, b"." * (capacity - room))
     os.set_blocking(write_end, True)
     return read_end, write_end
 
 
-def trial(program, world, stalled_stderr):
+def trial(program, world, room):
     with tempfile.NamedTemporaryFile(suffix=".journal", delete=False) as trace:
         journal = trace.name
     env = dict(os.environ, SIMDESK_WORLD=world, SIMDESK_TRACE=journal, TZ="UTC")
-    pipe = full_pipe() if stalled_stderr else None
+    pipe = stalled_pipe(room) if room is not None else None
     stderr = pipe[1] if pipe else subprocess.DEVNULL
     child = subprocess.Popen([program], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=stderr, env=env)
     if pipe:
@@ -66,14 +73,17 @@ def main():
     with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
         json.dump(WORLD, f)
         world = f.name
-    for stalled in (False, True):
+    variants = [("standard error read", None), ("standard error full after the switch", len(BEFORE_SWITCH)),
+                ("standard error full", 0)]
+    for label, room in variants:
         statuses, switched, left = {}, 0, 0
-        for _ in range(trials):
-            status, was_switched, left_switched = trial(program, world, stalled)
+        # A few at once: a run whose standard error is stalled ends only at the end of its grace.
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            results = list(pool.map(lambda _: trial(program, world, room), range(trials)))
+        for status, was_switched, left_switched in results:
             statuses[status] = statuses.get(status, 0) + 1
             switched += was_switched
             left += left_switched
-        label = "standard error full" if stalled else "standard error read"
         print(f"{label}: {trials} trials, device switched in {switched}, left switched in {left}, "
               f"exit statuses {dict(sorted(statuses.items(), key=str))}")
     os.unlink(world)
