@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <stdexcept>
 
 namespace audio {
@@ -70,9 +69,9 @@ void MainLoop::handleSignals(std::initializer_list<int> signals, std::function<v
   for (int s : signals) ::sigaction(s, &action, nullptr);
 }
 
-void MainLoop::serve(int timeoutMs) {
+void MainLoop::serve() {
   pollfd p{pipe_[0], POLLIN, 0};
-  if (::poll(&p, 1, timeoutMs) <= 0) return;
+  if (::poll(&p, 1, -1) <= 0) return;
   unsigned char bytes[64];
   const ssize_t n = ::read(pipe_[0], bytes, sizeof bytes);
   for (ssize_t i = 0; i < n; ++i) {
@@ -97,22 +96,12 @@ void MainLoop::serve(int timeoutMs) {
 }
 
 void MainLoop::run() {
-  while (!quitting_) serve(-1);
+  while (!quitting_) serve();
   quitting_ = false;
 }
 
 void MainLoop::quit() {
   post([this] { quitting_ = true; });
-}
-
-void MainLoop::runFor(double seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!quitting_) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return;
-    serve(static_cast<int>(left.count()));
-  }
-  quitting_ = false;
 }
 
 }  // namespace audio

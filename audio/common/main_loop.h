@@ -1,7 +1,8 @@
-// The main thread's run loop of the long-running audio programs: it runs the tasks other threads
-// post to it (the recogniser's callbacks, a stop request) one at a time, and the work that SIGINT
-// and SIGTERM ask for. The signal handler only writes the signal's number into a pipe; the work
-// runs on the loop's thread, outside signal context.
+// The run loop of the long-running audio programs: it runs the tasks other threads post to it
+// (the recogniser's callbacks, the end of a stop) one at a time, and the work that signals ask for
+// (the loop of the stop requests, stop_requests.h). The signal handler only writes the signal's
+// number into a pipe; the work runs on the loop's thread, outside signal context. Between tasks
+// the loop's thread sleeps: nothing wakes it but a task or a signal.
 #pragma once
 
 #include <deque>
@@ -30,15 +31,13 @@ class MainLoop {
   // the loop's thread. Until then they keep their default action. One loop per process.
   void handleSignals(std::initializer_list<int> signals, std::function<void(int)> onSignal);
 
-  // Serves tasks and signals until quit() is served.
+  // Serves tasks and signals, with no time-out, until quit() is served.
   void run();
-  // Serves them until `seconds` have passed, or until quit() is served.
-  void runFor(double seconds);
-  // Ends run() or runFor() after the tasks posted before it. Any thread.
+  // Ends run() after the tasks posted before it. Any thread.
   void quit();
 
  private:
-  void serve(int timeoutMs);
+  void serve();
 
   int pipe_[2] = {-1, -1};
   std::mutex mutex_;

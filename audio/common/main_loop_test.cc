@@ -24,7 +24,8 @@ TEST(MainLoopTest, PostedTasksRunOnTheLoopThreadInOrder) {
       });
   });
   poster.join();
-  loop.runFor(0.05);
+  loop.quit();
+  loop.run();
   EXPECT_THAT(order, ElementsAre(0, 1, 2));
   for (auto id : threads) EXPECT_EQ(id, std::this_thread::get_id());
 }
@@ -37,7 +38,8 @@ TEST(MainLoopTest, SignalsAreServedOnTheLoopOutsideTheHandler) {
   ::raise(SIGUSR1);
   ::raise(SIGUSR2);
   EXPECT_TRUE(seen.empty());
-  loop.runFor(0.05);
+  loop.quit();
+  loop.run();
   EXPECT_THAT(seen, ElementsAre(SIGUSR1, SIGUSR2));
   ::signal(SIGUSR1, SIG_DFL);
   ::signal(SIGUSR2, SIG_DFL);

@@ -22,10 +22,11 @@ std::string droppedAudioLine(std::size_t samples, double rate) {
          " ms of audio: standard output is not keeping up";
 }
 
-SampleQueue::SampleQueue(Step step, std::size_t bound, Dropped dropped)
+SampleQueue::SampleQueue(Step step, std::size_t bound, Dropped dropped, Need need)
     : step_(std::move(step)),
       bound_(bound),
       dropped_(std::move(dropped)),
+      need_(std::move(need)),
       thread_(threadWithoutStopSignals([this] { serve(); })) {}
 
 SampleQueue::~SampleQueue() { shutdown(); }
@@ -35,8 +36,13 @@ void SampleQueue::setBound(std::size_t bound) {
   bound_ = bound;
 }
 
+bool SampleQueue::ready() const {
+  return stopping_ || works_ > 0 || (!items_.empty() && waiting_ >= needed_);
+}
+
 void SampleQueue::submit(std::vector<std::int16_t> samples) {
   if (samples.empty()) return;
+  bool wake = false;
   {
     std::lock_guard<std::mutex> guard(mutex_);
     if (stopping_) return;
@@ -51,8 +57,9 @@ void SampleQueue::submit(std::vector<std::int16_t> samples) {
       lost_ += oldest->samples.size();
       items_.erase(oldest);
     }
+    wake = ready();
   }
-  wake_.notify_one();
+  if (wake) wake_.notify_one();
 }
 
 void SampleQueue::post(std::function<void()> work) {
@@ -60,6 +67,7 @@ void SampleQueue::post(std::function<void()> work) {
     std::lock_guard<std::mutex> guard(mutex_);
     if (stopping_) return;
     items_.push_back(Item{{}, std::move(work), nullptr});
+    ++works_;
   }
   wake_.notify_one();
 }
@@ -73,6 +81,7 @@ bool SampleQueue::sync(std::function<void()> work, Clock::time_point deadline) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (stopping_) return false;
   items_.push_back(Item{{}, std::move(work), done});
+  ++works_;
   wake_.notify_one();
   const auto over = [&] { return *done || stopping_; };
   if (deadline == Clock::time_point::max()) {
@@ -89,6 +98,7 @@ bool SampleQueue::shutdown(Clock::time_point deadline) {
     stopping_ = true;
     items_.clear();
     waiting_ = 0;
+    works_ = 0;
   }
   wake_.notify_all();
   finished_.notify_all();
@@ -107,7 +117,7 @@ void SampleQueue::serve() {
     std::size_t lost = 0;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !items_.empty(); });
+      wake_.wait(lock, [this] { return ready(); });
       if (stopping_) {
         ended_ = true;
         finished_.notify_all();
@@ -116,7 +126,10 @@ void SampleQueue::serve() {
       item = std::move(items_.front());
       items_.pop_front();
       waiting_ -= item.samples.size();
+      if (item.work) --works_;
       if (!item.work) lost = std::exchange(lost_, 0);
+      // The step waits for its samples from what came before, which goes to it now.
+      needed_ = 0;
     }
     if (item.work) {
       item.work();
@@ -128,6 +141,11 @@ void SampleQueue::serve() {
     }
     if (lost && dropped_) dropped_(lost);
     step_(std::move(item.samples));
+    if (need_) {
+      const std::size_t needed = need_();
+      std::lock_guard<std::mutex> guard(mutex_);
+      needed_ = needed;
+    }
   }
 }
 

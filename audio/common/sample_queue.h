@@ -2,6 +2,11 @@
 // one at a time, to the queue's step on a thread of its own. Submitting never waits for the step.
 // With a bound, the lists waiting may hold at most that many samples: beyond it the oldest are
 // dropped, and the step is told how many samples were lost before it gets the next list.
+//
+// A step that only gathers samples until it has a chunk says how many more it needs (`need`): the
+// queue's thread then sleeps until that many wait, and hands them over together, so that the
+// capture cycles that complete no chunk cost no wake-up. What the step writes comes as early as
+// with a wake-up per list: in the hand-over of the list that completes a chunk.
 #pragma once
 
 #include <chrono>
@@ -29,10 +34,13 @@ class SampleQueue {
  public:
   using Step = std::function<void(std::vector<std::int16_t>&& samples)>;
   using Dropped = std::function<void(std::size_t samples)>;
+  // Asked on the queue's thread after each step: the samples the step needs before it has
+  // anything to do again (0: wake it for every list).
+  using Need = std::function<std::size_t()>;
   using Clock = std::chrono::steady_clock;
 
   // `bound` 0: no bound.
-  explicit SampleQueue(Step step, std::size_t bound = 0, Dropped dropped = nullptr);
+  explicit SampleQueue(Step step, std::size_t bound = 0, Dropped dropped = nullptr, Need need = nullptr);
   ~SampleQueue();
   SampleQueue(const SampleQueue&) = delete;
   SampleQueue& operator=(const SampleQueue&) = delete;
@@ -58,10 +66,15 @@ class SampleQueue {
     std::shared_ptr<bool> done;        // for sync: set under the lock once the work ran
   };
   void serve();
+  // Under the lock: whether the queue's thread has something to do.
+  bool ready() const;
 
   Step step_;
   std::size_t bound_;
   Dropped dropped_;
+  Need need_;
+  std::size_t needed_ = 0;   // samples the step waits for
+  std::size_t works_ = 0;    // work items in items_
   std::mutex mutex_;
   std::condition_variable wake_, finished_;
   std::deque<Item> items_;

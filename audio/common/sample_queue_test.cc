@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <limits>
@@ -111,6 +112,28 @@ TEST(SampleQueueTest, WaitsBehindAStalledStepEndAtTheirDeadline) {
     EXPECT_TRUE(queue.sync([] {}));
     EXPECT_THAT(order, ElementsAre("step", "late work", "posted", "step"));
   }
+}
+
+// A step that gathers chunks of 10 samples is handed lists once they complete its chunk: lists
+// that do not are kept for it, and go to it in order with the one that does.
+TEST(SampleQueueTest, AStepIsWokenOnlyWhenItsChunkIsComplete) {
+  std::atomic<int> submitted{0};
+  std::size_t gathered = 0;
+  std::vector<int> seenAt;  // for each list, how many lists had been submitted when it came
+  SampleQueue queue(
+      [&](std::vector<std::int16_t>&& s) {
+        gathered += s.size();
+        seenAt.push_back(submitted);
+      },
+      0, nullptr, [&] { return 10 - gathered % 10; });
+  for (int i = 1; i <= 4; ++i) {
+    submitted = i;
+    queue.submit({1, 2, 3});
+  }
+  queue.sync([] {});
+  // The first list comes at once; the second and third only once the fourth completes the chunk.
+  ASSERT_EQ(seenAt.size(), 4u);
+  EXPECT_THAT(std::vector<int>(seenAt.begin() + 1, seenAt.end()), ElementsAre(4, 4, 4));
 }
 
 TEST(SampleQueueTest, FiveSecondsOfAudioWaitAtMost) {

@@ -95,7 +95,8 @@ MicrophoneStreamer::MicrophoneStreamer(StreamerOutput out, StreamerRules rules)
             chunker_.add(std::move(samples), targetSampleRate_, samplesPerChunk_);
           },
           backlogBound(targetSampleRate_, samplesPerChunk_),
-          [this](std::size_t lost) { out_.diagnostic(droppedAudioLine(lost, targetSampleRate_)); }) {}
+          [this](std::size_t lost) { out_.diagnostic(droppedAudioLine(lost, targetSampleRate_)); },
+          [this] { return chunker_.needed(samplesPerChunk_); }) {}
 
 void MicrophoneStreamer::setRate(double rate) {
   // Before a capture path starts: the sample queue's thread reads these only for samples that

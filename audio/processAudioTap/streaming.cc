@@ -47,7 +47,13 @@ SampleAccumulator::SampleAccumulator(double rate, std::uint32_t samplesPerChunk,
     : rate_(rate),
       samplesPerChunk_(samplesPerChunk),
       captureLimit_(static_cast<std::int64_t>(rate * 10)),
-      out_(std::move(out)) {}
+      out_(std::move(out)) {
+  // Ten seconds and the chunk that carries the capture past them, in one piece from the start (up
+  // to the rates of real devices; a larger capture grows as it comes).
+  constexpr std::int64_t kReservedUpTo = 192'000 * 10;
+  if (captureLimit_ > 0 && captureLimit_ <= kReservedUpTo)
+    capture_.reserve(static_cast<std::size_t>(captureLimit_) + samplesPerChunk_);
+}
 
 void SampleAccumulator::add(std::vector<std::int16_t>&& samples) {
   // The pending samples are those from start_ on; the consumed front is let go now and then
@@ -160,8 +166,8 @@ std::int32_t startAudioStreaming(std::int32_t pid, RecordingState& state, MainLo
     auto accumulator = std::make_shared<SampleAccumulator>(rate, *perChunk, standardOutputs());
     queue = std::make_shared<SampleQueue>(
         [accumulator](std::vector<std::int16_t>&& samples) { accumulator->add(std::move(samples)); },
-        backlogBound(rate, *perChunk),
-        [accumulator](std::size_t samples) { accumulator->dropped(samples); });
+        backlogBound(rate, *perChunk), [accumulator](std::size_t samples) { accumulator->dropped(samples); },
+        [accumulator] { return static_cast<std::size_t>(accumulator->needed()); });
     return [source, target, converter, queue](const ca::AudioBufferList& input) {
       convertCycle(source, target, *converter, *queue, input);
     };

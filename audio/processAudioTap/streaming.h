@@ -48,6 +48,8 @@ class SampleAccumulator {
   void add(std::vector<std::int16_t>&& samples);
   // The backlog bound dropped that many samples.
   void dropped(std::size_t samples);
+  // The samples still missing from the next chunk.
+  std::size_t needed() const { return samplesPerChunk_ - (pending_.size() - start_); }
 
  private:
   double rate_;

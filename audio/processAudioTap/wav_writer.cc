@@ -39,7 +39,13 @@ std::optional<std::string> wavFileBytes(std::span<const std::int16_t> samples, s
   put(out, 16, 2);  // bits per sample
   out += "data";
   put(out, static_cast<std::uint32_t>(dataSize), 4);
-  for (std::int16_t s : samples) put(out, static_cast<std::uint16_t>(s), 2);
+  const std::size_t header = out.size();
+  out.resize(header + samples.size() * 2);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const auto v = static_cast<std::uint16_t>(samples[i]);
+    out[header + 2 * i] = static_cast<char>(v & 0xFF);
+    out[header + 2 * i + 1] = static_cast<char>(v >> 8);
+  }
   return out;
 }
 

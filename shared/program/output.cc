@@ -4,7 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <mutex>
 
 namespace program {
 
@@ -21,10 +21,11 @@ void remember(int error) {
 }  // namespace
 
 void writeStdout(std::string_view bytes) {
-  errno = 0;
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) remember(errno);
-  errno = 0;
-  if (std::fflush(stdout) != 0) remember(errno);
+  // Whole, in as few writes as the reader lets through (one for a line), one writer at a time;
+  // nothing of it waits in the standard library's buffer, which nothing else fills.
+  static std::mutex oneAtATime;
+  std::lock_guard<std::mutex> guard(oneAtATime);
+  if (!writeAll(STDOUT_FILENO, bytes)) remember(errno);
 }
 
 int stdoutWriteError() { return firstError; }
