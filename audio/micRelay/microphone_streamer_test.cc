@@ -167,7 +167,10 @@ TEST(MicrophoneStreamer, SwitchesToTheBuiltInMicrophoneAndRestoresTheDeviceOnce)
   ASSERT_TRUE(capture.waitForChunks(2));
   streamer->stop();
   streamer->stop();
-  EXPECT_EQ(capture.lines(), concat(kSwitchLines, {"VoiceProcessingIO ducking configured: advanced=false, level=min",
+  // Level lines aside: how many chunks come before the stop depends on the machine.
+  std::vector<std::string> lines = capture.lines();
+  std::erase_if(lines, [](const std::string& line) { return line.rfind("Chunk ", 0) == 0; });
+  EXPECT_EQ(lines, concat(kSwitchLines, {"VoiceProcessingIO ducking configured: advanced=false, level=min",
                                                    "VoiceProcessingIO streaming started at 48000.0Hz, mono",
                                                    "Restored original input device (ID: 7)", "Microphone streaming stopped",
                                                    "Microphone streaming stopped"}));
@@ -330,8 +333,13 @@ TEST(MicrophoneStreamer, EachVoiceProcessingStepThatFailsFallsBackToTheEngine) {
     auto streamer = std::make_shared<MicrophoneStreamer>(capture.output());
     streamer->start();
     ASSERT_TRUE(capture.waitForChunks(1)) << c.step;
+    // From the failure on: level lines of the chunks may follow, as many as have come.
     const std::vector<std::string> lines = capture.lines();
-    const std::vector<std::string> tail(lines.end() - 5, lines.end());
+    const auto failure = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.find("VoiceProcessingIO init failed") != std::string::npos;
+    });
+    ASSERT_GE(lines.end() - failure, 5) << c.step;
+    const std::vector<std::string> tail(failure, failure + 5);
     EXPECT_EQ(tail, (std::vector<std::string>{
                         std::string("\u26a0\ufe0f VoiceProcessingIO init failed (") + c.text + "). Falling back to AVAudioEngine.",
                         "Source format: 48000.0Hz, 1 channels", "Target format: 48000.0Hz, 1 channel (mono) - NO DOWNSAMPLING",
