@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <future>
+
 #include "audio/common/standard_error.h"
 #include "audio/common/stop_requests.h"
 #include "audio/processAudioTap/audio_objects.h"
@@ -117,18 +119,14 @@ std::int32_t runTap(std::int32_t pid, RecordingState& state, MainLoop& loop, con
     return 6;
   }
   state.deviceProcID = proc;
-  // 8. Start.
-  if (ca::Status s = ca::deviceStart(state.aggregateDeviceID, proc); s != 0) {
-    state.cleanup();
-    writeError("Failed to start audio device: " + std::to_string(s) + "\n");
-    return 7;
-  }
-  writeErrorLine(consumer.startedLine);
-  // 9. Run until a signal. The stop is served on a thread of its own, once: a second signal is
-  // only noted. From here on no thread waits for standard error.
-  writeErrorsInBackground();
-  StopRequests stops({SIGINT, SIGTERM}, [&state, &loop, &consumer](int signal, bool first) {
-    if (!first) return;
+  // 8. Start. The stop signals are the program's from just before the start, so that one that
+  // comes as the audio begins is not lost: it is served once the device runs (and goes with a
+  // start that fails). The stop is served on a thread of its own, once: a second signal is only
+  // noted.
+  std::promise<bool> started;
+  std::shared_future<bool> running = started.get_future().share();
+  StopRequests stops({SIGINT, SIGTERM}, [&state, &loop, &consumer, running](int signal, bool first) {
+    if (!first || !running.get()) return;
     // The platform's objects go first, whatever the output does; the output then gets a bounded
     // time, and the stop's lines come on the main thread after the consumer's last.
     state.tearDown();
@@ -141,6 +139,16 @@ std::int32_t runTap(std::int32_t pid, RecordingState& state, MainLoop& loop, con
       loop.quit();
     });
   });
+  if (ca::Status s = ca::deviceStart(state.aggregateDeviceID, proc); s != 0) {
+    started.set_value(false);
+    state.cleanup();
+    writeError("Failed to start audio device: " + std::to_string(s) + "\n");
+    return 7;
+  }
+  // 9. Run until a signal. From here on no thread waits for standard error.
+  writeErrorsInBackground();
+  started.set_value(true);
+  writeErrorLine(consumer.startedLine);
   loop.run();
   flushErrors();
   return 0;

@@ -57,8 +57,9 @@ struct TapConsumer {
 };
 
 // Runs the recipe for `pid`; returns the failure's status, or 0 after a stop. The stop (SIGINT or
-// SIGTERM) tears the platform's objects down first, whatever standard output and error do, then
-// writes its lines; the process ends at the latest kStopGrace after the teardown.
+// SIGTERM, the program's own from just before the device starts) tears the platform's objects
+// down first, whatever standard output and error do, then writes its lines; the process ends at
+// the latest kStopGrace after the teardown.
 std::int32_t runTap(std::int32_t pid, RecordingState& state, MainLoop& loop, const TapConsumer& consumer);
 
 // The aggregate device's description: `name`, `uid`, the output device's UID as main and only

@@ -117,10 +117,9 @@ const std::string kMicWorld = R"({"now": "2025-01-15T10:30:00.000Z", "timeScale"
 constexpr const char* kMicRestored = R"({"device":7,"op":"setDefaultInputDevice"})";
 
 // A process that plays a tone, tapped at `rate` Hz in cycles of `frames`, 10 times faster than
-// real time, with the desktop's /tmp at `tmp`.
-std::string tapWorld(int rate, int frames, const std::string& now = "2025-01-15T10:30:00.000Z",
-                     const std::string& tmp = ".") {
-  return R"({"now": ")" + now + R"(", "timeScale": 10, "temporaryFolder": ")" + tmp + R"(", "audio": {
+// real time. The desktop's /tmp is a folder that does not exist: the debug file is never written.
+std::string tapWorld(int rate, int frames, const std::string& now = "2025-01-15T10:30:00.000Z") {
+  return R"({"now": ")" + now + R"(", "timeScale": 10, "temporaryFolder": "/nonexistent", "audio": {
     "processes": [{"object": 201, "pid": 500, "running": 1, "plays": {"tone": 440}}],
     "devices": [{"id": 80, "uid": "Speakers"}], "defaultSystemOutputDevice": 80,
     "tap": {"sampleRate": )" + std::to_string(rate) + R"(, "framesPerCycle": )" + std::to_string(frames) + "}}}";
@@ -147,11 +146,13 @@ std::vector<Row> streamingRows() {
        .output = Output::stalled, .err = "\nReceived SIGTERM, stopping audio streaming...\n",
        .send = Send{SIGTERM, 0, milliseconds(300)}, .stopsWithin = 4, .journalEnd = kTapDestroyed},
       // While the host reads nothing, at most five seconds of audio wait (20 s come here): the
-      // oldest goes, and one line says so once the host reads again.
+      // oldest goes, and a line says so once the host reads again (a slow build may need more
+      // than one: it catches up with audio that runs 20 times faster than real time).
       {.name = "stdout-held-keeps-five-seconds", .program = "micRelay", .world = kMicWorld,
        .output = Output::heldUntilSignal, .send = Send{SIGTERM, 0, milliseconds(1000)}, .stopsWithin = 4,
        .journalEnd = kMicRestored, .more = [](const Outcome& o) {
-         EXPECT_EQ(countOf(o.err, " ms of audio: standard output is not keeping up\n"), 1u) << o.err;
+         EXPECT_GE(countOf(o.err, " ms of audio: standard output is not keeping up\n"), 1u) << o.err;
+         EXPECT_EQ(countOf(o.err, "\nDropped "), countOf(o.err, " ms of audio: standard output is not keeping up\n"));
          // 50 chunks of five seconds, what the pipe held and the chunk under way.
          EXPECT_LE(countOf(o.out, "\n"), 60u);
        }},
@@ -175,12 +176,12 @@ std::vector<Row> streamingRows() {
        .journalEnd = kMicRestored},
       // The debug file's saved line only for a file that was written.
       {.name = "debug-wav-not-written", .program = "processAudioTap",
-       .world = tapWorld(100, 25, "2025-01-15T10:30:00.000Z", "/nonexistent"), .args = streamTap,
+       .world = tapWorld(100, 25), .args = streamTap,
        .err = "Failed to write WAV file: /tmp/meet_audio_debug.wav: No such file or directory\n",
        .send = Send{SIGTERM, 101}, .more = [](const Outcome& o) { EXPECT_EQ(countOf(o.err, "DEBUG: Saved"), 0u); }},
       // A time that a double holds exactly comes out exactly.
       {.name = "timestamp-exact", .program = "processAudioTap", .world = tapWorld(100, 25, "2025-01-15T10:30:00.250Z"),
-       .args = streamTap, .out = R"("timestamp":1736937000.25})", .send = Send{SIGTERM, 1}},
+       .args = streamTap, .out = R"("timestamp":1736937000.25})", .send = Send{SIGTERM, 0, milliseconds(300)}},
   };
   // clang-format on
 }
