@@ -9,6 +9,8 @@
 
 #include "audio/common/number_text.h"
 #include "audio/common/stop_line.h"
+#include "platform/testing.h"
+#include "shared/json/writer.h"
 
 namespace audio {
 namespace {
@@ -69,6 +71,42 @@ TEST(ChunkLineTest, OneCompactObjectWithTheSlashEscaped) {
   const std::vector<std::int16_t> chunk = {static_cast<std::int16_t>(0xFFFB), static_cast<std::int16_t>(0xFFBF)};
   EXPECT_EQ(audioChunkLine(chunk, 48000, 1736937000.25),
             R"({"type":"audio","data":"+\/+\/\/w==","sampleRate":48000,"timestamp":1736937000.25})");
+}
+
+// The line is written straight; it must be what the compact writer makes of the same object.
+TEST(ChunkLineTest, TheSameTextAsTheCompactWriter) {
+  std::vector<std::int16_t> ramp(4801);
+  for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::int16_t>(i * 2749);
+  struct Case {
+    std::size_t samples;
+    double rate, timestamp;
+  };
+  const std::vector<Case> cases = {{4800, 48000, 1736937000.25}, {4801, 44100.5, 0.1}, {1, 1e21, -0.0},
+                                   {2, 5e-324, 1736937000.2499998}, {0, 0, 1e-7}};
+  for (const Case& c : cases) {
+    const std::span<const std::int16_t> chunk(ramp.data(), c.samples);
+    json::Value line = json::Value::object();
+    line["type"] = "audio";
+    const std::string bytes = littleEndianBytes(chunk);
+    line["data"] = base64({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
+    line["sampleRate"] = c.rate;
+    line["timestamp"] = c.timestamp;
+    EXPECT_EQ(audioChunkLine(chunk, c.rate, c.timestamp), json::writeCompact(line)) << c.samples << " " << c.rate;
+  }
+}
+
+// An instant that a double holds exactly comes out exactly, not a rounding step below it.
+TEST(ChunkLineTest, TheTimestampIsTheClocksInstant) {
+  struct Case {
+    const char* now;
+    double seconds;
+  } cases[] = {{"2025-01-15T10:30:00.250Z", 1736937000.25},
+               {"2025-01-15T10:30:00.000Z", 1736937000},
+               {"1969-12-31T23:59:59.500Z", -0.5}};
+  for (const Case& c : cases) {
+    platform::testing::ScopedWorld world(std::string(R"({"now": ")") + c.now + "\"}");
+    EXPECT_EQ(secondsSince1970(), c.seconds) << c.now;
+  }
 }
 
 TEST(ChunkLineTest, NoLineForARateOrTimeThatIsNotFinite) {

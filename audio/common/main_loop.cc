@@ -1,12 +1,12 @@
 #include "audio/common/main_loop.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <stdexcept>
 
 namespace audio {
@@ -26,6 +26,18 @@ void noteSignal(int signal) {
 constexpr unsigned char kTaskByte = 0;
 
 }  // namespace
+
+std::thread threadWithoutStopSignals(std::function<void()> body) {
+  // Blocked here and so in the new thread from its first instruction on; then again as it was.
+  sigset_t stops, before;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGINT);
+  sigaddset(&stops, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stops, &before);
+  std::thread thread(std::move(body));
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return thread;
+}
 
 MainLoop::MainLoop() {
   if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("pipe");
@@ -57,9 +69,9 @@ void MainLoop::handleSignals(std::initializer_list<int> signals, std::function<v
   for (int s : signals) ::sigaction(s, &action, nullptr);
 }
 
-void MainLoop::serve(int timeoutMs) {
+void MainLoop::serve() {
   pollfd p{pipe_[0], POLLIN, 0};
-  if (::poll(&p, 1, timeoutMs) <= 0) return;
+  if (::poll(&p, 1, -1) <= 0) return;
   unsigned char bytes[64];
   const ssize_t n = ::read(pipe_[0], bytes, sizeof bytes);
   for (ssize_t i = 0; i < n; ++i) {
@@ -75,20 +87,21 @@ void MainLoop::serve(int timeoutMs) {
     } else if (onSignal_) {
       onSignal_(bytes[i]);
     }
+    if (quitting_) {
+      // What was read beyond the quit waits for the next run.
+      if (i + 1 < n) [[maybe_unused]] ssize_t back = ::write(pipe_[1], bytes + i + 1, static_cast<std::size_t>(n - i - 1));
+      return;
+    }
   }
 }
 
 void MainLoop::run() {
-  for (;;) serve(-1);
+  while (!quitting_) serve();
+  quitting_ = false;
 }
 
-void MainLoop::runFor(double seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return;
-    serve(static_cast<int>(left.count()));
-  }
+void MainLoop::quit() {
+  post([this] { quitting_ = true; });
 }
 
 }  // namespace audio

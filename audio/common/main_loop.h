@@ -1,15 +1,21 @@
-// The main thread's run loop of the long-running audio programs: it runs the tasks other threads
-// post to it (the recogniser's callbacks, a stop request) one at a time, and the work that SIGINT
-// and SIGTERM ask for. The signal handler only writes the signal's number into a pipe; the work
-// runs on the loop's thread, outside signal context.
+// The run loop of the long-running audio programs: it runs the tasks other threads post to it
+// (the recogniser's callbacks, the end of a stop) one at a time, and the work that signals ask for
+// (the loop of the stop requests, stop_requests.h). The signal handler only writes the signal's
+// number into a pipe; the work runs on the loop's thread, outside signal context. Between tasks
+// the loop's thread sleeps: nothing wakes it but a task or a signal.
 #pragma once
 
 #include <deque>
 #include <functional>
 #include <initializer_list>
 #include <mutex>
+#include <thread>
 
 namespace audio {
+
+// Starts a thread that takes no SIGINT or SIGTERM, so that they reach the thread that takes them
+// (the main thread) one at a time and in the order they came.
+std::thread threadWithoutStopSignals(std::function<void()> body);
 
 class MainLoop {
  public:
@@ -25,18 +31,19 @@ class MainLoop {
   // the loop's thread. Until then they keep their default action. One loop per process.
   void handleSignals(std::initializer_list<int> signals, std::function<void(int)> onSignal);
 
-  // Serves tasks and signals for ever.
-  [[noreturn]] void run();
-  // Serves them until `seconds` have passed.
-  void runFor(double seconds);
+  // Serves tasks and signals, with no time-out, until quit() is served.
+  void run();
+  // Ends run() after the tasks posted before it. Any thread.
+  void quit();
 
  private:
-  void serve(int timeoutMs);
+  void serve();
 
   int pipe_[2] = {-1, -1};
   std::mutex mutex_;
   std::deque<std::function<void()>> tasks_;
   std::function<void(int)> onSignal_;
+  bool quitting_ = false;  // on the loop's thread only
 };
 
 }  // namespace audio

@@ -24,7 +24,8 @@ TEST(MainLoopTest, PostedTasksRunOnTheLoopThreadInOrder) {
       });
   });
   poster.join();
-  loop.runFor(0.05);
+  loop.quit();
+  loop.run();
   EXPECT_THAT(order, ElementsAre(0, 1, 2));
   for (auto id : threads) EXPECT_EQ(id, std::this_thread::get_id());
 }
@@ -37,10 +38,24 @@ TEST(MainLoopTest, SignalsAreServedOnTheLoopOutsideTheHandler) {
   ::raise(SIGUSR1);
   ::raise(SIGUSR2);
   EXPECT_TRUE(seen.empty());
-  loop.runFor(0.05);
+  loop.quit();
+  loop.run();
   EXPECT_THAT(seen, ElementsAre(SIGUSR1, SIGUSR2));
   ::signal(SIGUSR1, SIG_DFL);
   ::signal(SIGUSR2, SIG_DFL);
+}
+
+// quit() from another thread ends run() once the tasks posted before it have run.
+TEST(MainLoopTest, RunEndsAtQuitAfterTheTasksBeforeIt) {
+  MainLoop loop;
+  std::vector<int> order;
+  std::thread other([&] {
+    loop.post([&] { order.push_back(1); });
+    loop.quit();
+  });
+  loop.run();
+  other.join();
+  EXPECT_THAT(order, ElementsAre(1));
 }
 
 }  // namespace

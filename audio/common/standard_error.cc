@@ -2,26 +2,114 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <string>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "audio/common/main_loop.h"
+#include "shared/program/output.h"
 
 namespace audio {
 
-void writeError(std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;
+struct BackgroundWriter::State {
+  int fd;
+  std::size_t bound;
+  std::mutex mutex;
+  std::condition_variable work, written;
+  std::deque<std::string> texts;
+  std::size_t waiting = 0;  // bytes in texts
+  bool writing = false;     // a text taken from texts is being written
+  bool closing = false;
+};
+
+BackgroundWriter::BackgroundWriter(int fd, std::size_t bound) : state_(std::make_shared<State>()) {
+  state_->fd = fd;
+  state_->bound = bound;
+  threadWithoutStopSignals([state = state_] {
+    for (;;) {
+      std::string text;
+      {
+        std::unique_lock<std::mutex> lock(state->mutex);
+        state->work.wait(lock, [&] { return state->closing || !state->texts.empty(); });
+        if (state->closing) return;
+        text = std::move(state->texts.front());
+        state->texts.pop_front();
+        state->waiting -= text.size();
+        state->writing = true;
+      }
+      // A text that cannot be written is lost, as a direct write would lose it.
+      program::writeAll(state->fd, text);
+      std::lock_guard<std::mutex> guard(state->mutex);
+      state->writing = false;
+      if (state->texts.empty()) state->written.notify_all();
     }
-    text.remove_prefix(static_cast<std::size_t>(n));
+  }).detach();
+}
+
+BackgroundWriter::~BackgroundWriter() {
+  {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    state_->closing = true;
+    state_->texts.clear();
   }
+  state_->work.notify_all();
+  state_->written.notify_all();
+}
+
+void BackgroundWriter::write(std::string text) {
+  {
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    if (state_->waiting + text.size() > state_->bound) return;
+    state_->waiting += text.size();
+    state_->texts.push_back(std::move(text));
+  }
+  state_->work.notify_one();
+}
+
+bool BackgroundWriter::flush(std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock<std::mutex> lock(state_->mutex);
+  const auto done = [this] { return state_->closing || (state_->texts.empty() && !state_->writing); };
+  if (deadline == std::chrono::steady_clock::time_point::max()) {
+    state_->written.wait(lock, done);
+    return true;
+  }
+  return state_->written.wait_until(lock, deadline, done);
+}
+
+namespace {
+
+// Far more than a stop's lines and a few minutes of level lines.
+constexpr std::size_t kBackgroundBound = 1 << 20;
+
+// Never destroyed: threads may write diagnostics while the process ends.
+std::atomic<BackgroundWriter*> background{nullptr};
+
+}  // namespace
+
+void writeError(std::string_view text) {
+  if (BackgroundWriter* writer = background.load()) {
+    writer->write(std::string(text));
+    return;
+  }
+  program::writeAll(STDERR_FILENO, text);
 }
 
 void writeErrorLine(std::string_view text) {
   std::string line(text);
   line += '\n';
   writeError(line);
+}
+
+void writeErrorsInBackground() {
+  static BackgroundWriter* const writer = new BackgroundWriter(STDERR_FILENO, kBackgroundBound);
+  background = writer;
+}
+
+bool flushErrors(std::chrono::steady_clock::time_point deadline) {
+  BackgroundWriter* writer = background.load();
+  return !writer || writer->flush(deadline);
 }
 
 }  // namespace audio

@@ -6,15 +6,16 @@
 
 #include <cerrno>
 #include <stdexcept>
-#include <string>
+#include <string_view>
 
+#include "audio/common/main_loop.h"
 #include "audio/common/stop_line.h"
 
 namespace audio {
 
 StdinWatcher::StdinWatcher(std::function<void()> onStop, int fd) : onStop_(std::move(onStop)), fd_(fd) {
   if (::pipe2(wake_, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-  thread_ = std::thread([this] { watch(); });
+  thread_ = threadWithoutStopSignals([this] { watch(); });
 }
 
 StdinWatcher::~StdinWatcher() {
@@ -26,7 +27,7 @@ StdinWatcher::~StdinWatcher() {
 }
 
 void StdinWatcher::watch() {
-  std::string pending;
+  StopLineScanner scanner;
   char buffer[4096];
   for (;;) {
     pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
@@ -39,18 +40,13 @@ void StdinWatcher::watch() {
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) {
       // The end of input: a last line without its line feed still counts.
-      if (isStopLine(pending)) onStop_();
+      if (scanner.end()) onStop_();
       return;
     }
-    pending.append(buffer, static_cast<std::size_t>(n));
-    std::size_t start = 0;
-    for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1) {
-      if (isStopLine(std::string_view(pending).substr(start, end - start))) {
-        onStop_();
-        return;
-      }
+    if (scanner.feed(std::string_view(buffer, static_cast<std::size_t>(n)))) {
+      onStop_();
+      return;
     }
-    pending.erase(0, start);
   }
 }
 

@@ -1,7 +1,8 @@
 // The standard-input watcher of the streamers that stop on a "stop" line: a thread of its own
 // reads lines (the last one may lack its line feed) and calls `onStop` on the first stop line,
-// then ends. Other lines are ignored; the end of input only ends the watcher. Destroying the
-// watcher ends its thread even while it waits for input.
+// then ends. Other lines are ignored, a long one without being kept (StopLineScanner); the end of
+// input only ends the watcher. Destroying the watcher ends its thread even while it waits for
+// input.
 #pragma once
 
 #include <functional>

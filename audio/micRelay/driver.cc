@@ -8,9 +8,9 @@
 
 #include "audio/common/access_request.h"
 #include "audio/common/chunk_line.h"
-#include "audio/common/main_loop.h"
 #include "audio/common/standard_error.h"
 #include "audio/common/stdin_watcher.h"
+#include "audio/common/stop_requests.h"
 #include "audio/micRelay/microphone_streamer.h"
 #include "shared/program/output.h"
 
@@ -20,26 +20,10 @@ namespace authorization = platform::authorization;
 
 namespace {
 
-// The stop sequence, run once whoever asks first: the stop line, a signal, or lost output.
-class StopSequence {
- public:
-  StopSequence(MicrophoneStreamer& streamer, MainLoop& loop) : streamer_(streamer), loop_(loop) {}
-
-  // Any thread. A request while the sequence runs or after it does nothing.
-  void request() {
-    if (claimed_.exchange(true)) return;
-    streamer_.stop();
-    loop_.post([] {});  // wakes the main thread, which then returns
-    done_ = true;
-  }
-  bool done() const { return done_; }
-
- private:
-  MicrophoneStreamer& streamer_;
-  MainLoop& loop_;
-  std::atomic<bool> claimed_{false};
-  std::atomic<bool> done_{false};
-};
+void writeSignalLine(int signal) {
+  if (signal == SIGINT) writeError("\nReceived SIGINT, stopping...\n");
+  if (signal == SIGTERM) writeError("\nReceived SIGTERM, stopping...\n");
+}
 
 }  // namespace
 
@@ -54,11 +38,16 @@ int run(const std::vector<std::string>&) {
     return 1;
   }
 
-  MainLoop loop;
+  // From here on no thread waits for standard error, and the stop signals are ours before the
+  // default input device is switched: whenever one comes, the device is written back.
+  writeErrorsInBackground();
+  // A signal that comes while the stop runs only says so; the first one's line follows start()'s.
+  StopRequests stops({SIGINT, SIGTERM}, [](int signal, bool first) {
+    if (!first) writeSignalLine(signal);
+  });
   std::atomic<bool> outputLost{false};
-  std::function<void()> onOutputLost;  // set before anything is written
-  const auto checkOutput = [&outputLost, &onOutputLost] {
-    if (program::stdoutWriteError() != 0 && !outputLost.exchange(true)) onOutputLost();
+  const auto checkOutput = [&outputLost, &stops] {
+    if (program::stdoutWriteError() != 0 && !outputLost.exchange(true)) stops.request();
   };
   StreamerOutput out = standardOutputs();
   out.errorLine = [checkOutput](std::string_view line) {
@@ -70,17 +59,17 @@ int run(const std::vector<std::string>&) {
     checkOutput();
   };
   auto streamer = std::make_shared<MicrophoneStreamer>(out);
-  StopSequence stop(*streamer, loop);
-  // Handled on the main thread: the sample queue's thread must not wait for itself.
-  onOutputLost = [&loop, &stop] { loop.post([&stop] { stop.request(); }); };
 
   streamer->start();
-  loop.handleSignals({SIGINT, SIGTERM}, [&stop](int signal) {
-    writeError(signal == SIGINT ? "\nReceived SIGINT, stopping...\n" : "\nReceived SIGTERM, stopping...\n");
-    stop.request();
-  });
-  StdinWatcher watcher([&stop] { stop.request(); });
-  while (!stop.done()) loop.runFor(kStopPollSeconds);
+  StdinWatcher watcher([&stops] { stops.request(); });
+  const int signal = stops.waitForFirst();
+  // The stop sequence, once, whoever asked first: the device first, whatever the output does;
+  // then the output gets a bounded time.
+  streamer->stopCapture();
+  endProcessWithin(kStopGrace);
+  writeSignalLine(signal);
+  streamer->stop();
+  flushErrors();
   return 0;
 }
 

@@ -1,6 +1,8 @@
 // micRelay: asks for the microphone, streams it as audio chunk lines until "stop" on standard
 // input, SIGINT or SIGTERM, and then restores the default input device. A standard output whose
 // reader went away counts as a stop request too, so that the device is restored then as well.
+// The stop restores the device before it waits for any output, and the program ends at the latest
+// kStopGrace after that, also when the host takes nothing from standard output or error.
 #pragma once
 
 #include <string>
@@ -10,8 +12,6 @@
 namespace audio::mic {
 
 inline constexpr std::string_view kAccessDeniedLine = R"({"type":"error","message":"Microphone access denied"})";
-// How long the main thread waits at a time before it looks whether the stop has run.
-inline constexpr double kStopPollSeconds = 0.02;
 
 int run(const std::vector<std::string>& args);
 

@@ -49,19 +49,18 @@ void MicrophoneStreamer::startAVAudioEngineFallback() {
   // The platform always reports a format; a node without one counts as rate 0 and no channel.
   const double sourceRate = source ? source->sampleRate() : 0.0;
   const std::uint32_t sourceChannels = source ? source->channelCount() : 0;
-  targetSampleRate_ = sourceRate;
-  samplesPerChunk_ = samplesPerChunkFor(targetSampleRate_);
+  setRate(sourceRate);
   out_.diagnostic("Source format: " + rateText(sourceRate) + "Hz, " + std::to_string(sourceChannels) + " channels");
   out_.diagnostic("Target format: " + rateText(targetSampleRate_) + "Hz, 1 channel (mono) - NO DOWNSAMPLING");
 
   const std::shared_ptr<const av::Format> target = av::Format::make(av::CommonFormat::int16, targetSampleRate_, 1, true);
   if (!target) {
-    out_.errorLine(errorLine("Failed to create target audio format"));
+    postErrorLine(errorLine("Failed to create target audio format"));
     return;
   }
   std::shared_ptr<av::Converter> converter = source ? av::Converter::make(source, target) : nullptr;
   if (!converter) {
-    out_.errorLine(errorLine("Failed to create AVAudioConverter"));
+    postErrorLine(errorLine("Failed to create AVAudioConverter"));
     return;
   }
   out_.diagnostic("Using AVAudioConverter for stereo-to-mono (no resampling)");
@@ -84,7 +83,7 @@ void MicrophoneStreamer::startAVAudioEngineFallback() {
   std::string failure;
   if (!engine->start(&failure)) {
     isStreaming_ = false;
-    out_.errorLine(errorLine("Failed to start audio engine: " + failure));
+    postErrorLine(errorLine("Failed to start audio engine: " + failure));
     return;
   }
   fallbackEngine_ = std::move(engine);

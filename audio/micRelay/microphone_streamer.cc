@@ -1,11 +1,14 @@
 #include "audio/micRelay/microphone_streamer.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "audio/common/chunk_line.h"
 #include "audio/common/number_text.h"
 #include "audio/common/standard_error.h"
+#include "audio/common/stop_requests.h"
 #include "platform/av_audio.h"
 #include "shared/program/output.h"
 #include "shared/text/text.h"
@@ -87,9 +90,25 @@ MicrophoneStreamer::MicrophoneStreamer(StreamerOutput out, StreamerRules rules)
     : out_(std::move(out)),
       rules_(rules),
       chunker_(ChunkerOutput{out_.chunk, out_.diagnostic}),
-      sampleQueue_([this](std::vector<std::int16_t>&& samples) {
-        chunker_.add(std::move(samples), targetSampleRate_, samplesPerChunk_);
-      }) {}
+      sampleQueue_(
+          [this](std::vector<std::int16_t>&& samples) {
+            chunker_.add(std::move(samples), targetSampleRate_, samplesPerChunk_);
+          },
+          backlogBound(targetSampleRate_, samplesPerChunk_),
+          [this](std::size_t lost) { out_.diagnostic(droppedAudioLine(lost, targetSampleRate_)); },
+          [this] { return chunker_.needed(samplesPerChunk_); }) {}
+
+void MicrophoneStreamer::setRate(double rate) {
+  // Before a capture path starts: the sample queue's thread reads these only for samples that
+  // the path hands over.
+  targetSampleRate_ = rate;
+  samplesPerChunk_ = samplesPerChunkFor(rate);
+  sampleQueue_.setBound(backlogBound(rate, samplesPerChunk_));
+}
+
+void MicrophoneStreamer::postErrorLine(std::string line) {
+  sampleQueue_.post([this, line = std::move(line)] { out_.errorLine(line); });
+}
 
 MicrophoneStreamer::~MicrophoneStreamer() {
   // Dropping the streamer neither stops a unit nor restores the device; the capture threads must
@@ -203,8 +222,7 @@ std::optional<SetupError> MicrophoneStreamer::setupVoiceProcessingIO() {
   }
 
   // After start() has switched the default input device.
-  targetSampleRate_ = getDefaultInputSampleRate();
-  samplesPerChunk_ = samplesPerChunkFor(targetSampleRate_);
+  setRate(getDefaultInputSampleRate());
 
   ca::StreamDescription format;
   format.sampleRate = targetSampleRate_;
@@ -269,7 +287,7 @@ void MicrophoneStreamer::processCapturedSamples(std::vector<std::int16_t> sample
   sampleQueue_.submit(std::move(samples));
 }
 
-void MicrophoneStreamer::stop() {
+void MicrophoneStreamer::stopCapture() {
   isStreaming_ = false;
   if (au::AudioUnit unit = voiceProcessingUnit_.exchange(nullptr)) {
     au::outputUnitStop(unit);
@@ -281,15 +299,24 @@ void MicrophoneStreamer::stop() {
     fallbackEngine_->inputNode().removeTap(0);
     fallbackEngine_.reset();
   }
-  sampleQueue_.sync([this] { chunker_.reset(); });
   if (originalInputDevice_) {
-    const ca::Status status = writeDefaultInputDevice(*originalInputDevice_);
-    if (status == 0) {
-      out_.diagnostic("Restored original input device (ID: " + unsignedText(*originalInputDevice_) + ")");
-    } else {
-      out_.diagnostic("Warning: Could not restore original input device (error: " + statusText(status) + ")");
-    }
+    restoredDevice_ = *originalInputDevice_;
+    restoreStatus_ = writeDefaultInputDevice(*originalInputDevice_);
     originalInputDevice_.reset();
+  }
+}
+
+void MicrophoneStreamer::stop() {
+  stopCapture();
+  // What was handed over before the capture stopped is cut and written first, unless standard
+  // output holds it up; the samples of an unfinished chunk go.
+  sampleQueue_.sync([this] { chunker_.reset(); }, std::chrono::steady_clock::now() + kQueuedOutputWait);
+  if (const std::optional<ca::Status> status = std::exchange(restoreStatus_, std::nullopt)) {
+    if (*status == 0) {
+      out_.diagnostic("Restored original input device (ID: " + unsignedText(restoredDevice_) + ")");
+    } else {
+      out_.diagnostic("Warning: Could not restore original input device (error: " + statusText(*status) + ")");
+    }
   }
   out_.diagnostic("Microphone streaming stopped");
 }

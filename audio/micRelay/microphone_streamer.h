@@ -24,7 +24,8 @@
 namespace audio::mic {
 
 // Where the streamer's lines go: diagnostics on standard error, error lines and chunk lines on
-// standard output.
+// standard output. Error lines and chunk lines are written on the sample queue, one after the
+// other.
 struct StreamerOutput {
   std::function<void(std::string_view line)> diagnostic;
   std::function<void(std::string_view line)> errorLine;  // a whole JSON line, without its line feed
@@ -59,7 +60,14 @@ class MicrophoneStreamer : public std::enable_shared_from_this<MicrophoneStreame
   MicrophoneStreamer(const MicrophoneStreamer&) = delete;
   MicrophoneStreamer& operator=(const MicrophoneStreamer&) = delete;
 
+  // start() and stop() are called on one thread; neither waits for the host to take output.
   void start();
+  // The platform's half of stop(): the capture torn down and the saved default input device
+  // written back, with no output of its own, so that nothing the host does with standard output
+  // or error can hold it up. stop() does it first when it has not been done.
+  void stopCapture();
+  // Then waits, at most kQueuedOutputWait, for the samples handed over before the capture
+  // stopped to be cut and written, clears the accumulator and writes the lines of the stop.
   void stop();
 
   std::optional<platform::core_audio::ObjectID> getBuiltInMicrophoneDeviceID();
@@ -77,6 +85,11 @@ class MicrophoneStreamer : public std::enable_shared_from_this<MicrophoneStreame
   std::size_t samplesPerChunk() const { return samplesPerChunk_; }
 
  private:
+  // The rate of the path that starts, the chunk size and the backlog bound that go with it.
+  void setRate(double rate);
+  // An error line on standard output, written in its turn with the chunk lines.
+  void postErrorLine(std::string line);
+
   StreamerOutput out_;
   StreamerRules rules_;
   std::atomic<platform::audio_unit::AudioUnit> voiceProcessingUnit_{nullptr};
@@ -85,6 +98,9 @@ class MicrophoneStreamer : public std::enable_shared_from_this<MicrophoneStreame
   double targetSampleRate_ = 48000.0;
   std::size_t samplesPerChunk_ = 4800;
   std::optional<platform::core_audio::ObjectID> originalInputDevice_;
+  // What stopCapture() got back when it wrote the saved device back, for the line stop() writes.
+  std::optional<platform::core_audio::Status> restoreStatus_;
+  platform::core_audio::ObjectID restoredDevice_ = 0;
   SampleChunker chunker_;
   SampleQueue sampleQueue_;  // last: its thread stops before the rest goes
 };

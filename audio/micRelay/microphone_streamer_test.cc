@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -165,7 +167,10 @@ TEST(MicrophoneStreamer, SwitchesToTheBuiltInMicrophoneAndRestoresTheDeviceOnce)
   ASSERT_TRUE(capture.waitForChunks(2));
   streamer->stop();
   streamer->stop();
-  EXPECT_EQ(capture.lines(), concat(kSwitchLines, {"VoiceProcessingIO ducking configured: advanced=false, level=min",
+  // Level lines aside: how many chunks come before the stop depends on the machine.
+  std::vector<std::string> lines = capture.lines();
+  std::erase_if(lines, [](const std::string& line) { return line.rfind("Chunk ", 0) == 0; });
+  EXPECT_EQ(lines, concat(kSwitchLines, {"VoiceProcessingIO ducking configured: advanced=false, level=min",
                                                    "VoiceProcessingIO streaming started at 48000.0Hz, mono",
                                                    "Restored original input device (ID: 7)", "Microphone streaming stopped",
                                                    "Microphone streaming stopped"}));
@@ -189,6 +194,64 @@ TEST(MicrophoneStreamer, NothingArrivesAfterStop) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(capture.chunkCount(), n);
   EXPECT_FALSE(streamer->isStreaming());
+}
+
+// A chunk writer that the host holds up: the first chunk line stays under way until released.
+struct StalledChunks {
+  std::promise<void> entered, release;
+  std::shared_future<void> released = release.get_future().share();
+
+  StreamerOutput around(StreamerOutput out) {
+    out.chunk = [this, inner = out.chunk, first = std::make_shared<std::once_flag>()](
+                    std::span<const std::int16_t> chunk, double rate) {
+      std::call_once(*first, [this] {
+        entered.set_value();
+        released.wait();
+      });
+      inner(chunk, rate);
+    };
+    return out;
+  }
+};
+
+// The device goes back while a chunk line is still under way; the lines of the stop come once
+// the output has had its time.
+TEST(MicrophoneStreamer, TheDeviceGoesBackBeforeAnyOutputIsWaitedFor) {
+  ScopedWorld w(world());
+  JournalCapture journal;
+  Capture capture;
+  StalledChunks stalled;
+  auto streamer = std::make_shared<MicrophoneStreamer>(stalled.around(capture.output()));
+  streamer->start();
+  stalled.entered.get_future().wait();
+  streamer->stopCapture();
+  EXPECT_EQ(defaultInputWrites(journal.lines()), (std::vector<std::uint32_t>{3, 7}));
+  streamer->stop();
+  const std::vector<std::string> lines = capture.lines();
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+            (std::vector<std::string>{"Restored original input device (ID: 7)", "Microphone streaming stopped"}));
+  stalled.release.set_value();
+}
+
+// While the host takes nothing, at most five seconds of audio wait: the oldest goes, and one line
+// says how much once the chunks flow again.
+TEST(MicrophoneStreamer, AStalledOutputKeepsTheNewestFiveSeconds) {
+  ScopedWorld w(world());
+  Capture capture;
+  StalledChunks stalled;
+  auto streamer = std::make_shared<MicrophoneStreamer>(stalled.around(capture.output()));
+  streamer->processCapturedSamples(std::vector<std::int16_t>(4800, 100));
+  stalled.entered.get_future().wait();
+  for (std::int16_t second = 1; second <= 10; ++second)
+    streamer->processCapturedSamples(std::vector<std::int16_t>(48000, second));
+  stalled.release.set_value();
+  streamer->stop();
+  const std::vector<std::string> lines = capture.lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Dropped 5000 ms of audio: standard output is not keeping up"), 1);
+  std::lock_guard<std::mutex> g(capture.mutex);
+  ASSERT_EQ(capture.chunks.size(), 51u);
+  EXPECT_EQ(capture.chunks[1][0], 6);
+  EXPECT_EQ(capture.chunks[50][0], 10);
 }
 
 TEST(MicrophoneStreamer, DeviceStepsThatFailOrFindNothing) {
@@ -270,8 +333,13 @@ TEST(MicrophoneStreamer, EachVoiceProcessingStepThatFailsFallsBackToTheEngine) {
     auto streamer = std::make_shared<MicrophoneStreamer>(capture.output());
     streamer->start();
     ASSERT_TRUE(capture.waitForChunks(1)) << c.step;
+    // From the failure on: level lines of the chunks may follow, as many as have come.
     const std::vector<std::string> lines = capture.lines();
-    const std::vector<std::string> tail(lines.end() - 5, lines.end());
+    const auto failure = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.find("VoiceProcessingIO init failed") != std::string::npos;
+    });
+    ASSERT_GE(lines.end() - failure, 5) << c.step;
+    const std::vector<std::string> tail(failure, failure + 5);
     EXPECT_EQ(tail, (std::vector<std::string>{
                         std::string("\u26a0\ufe0f VoiceProcessingIO init failed (") + c.text + "). Falling back to AVAudioEngine.",
                         "Source format: 48000.0Hz, 1 channels", "Target format: 48000.0Hz, 1 channel (mono) - NO DOWNSAMPLING",

@@ -41,6 +41,10 @@ class SampleChunker {
   void reset();
 
   std::size_t waiting() const { return pending_.size() - start_; }
+  // The samples still missing from the next chunk of `samplesPerChunk`.
+  std::size_t needed(std::size_t samplesPerChunk) const {
+    return samplesPerChunk > waiting() ? samplesPerChunk - waiting() : 0;
+  }
   std::int64_t chunkCounter() const { return chunkCounter_; }
 
  private:

@@ -2,10 +2,10 @@
 
 #include <signal.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <future>
 
 #include "audio/common/standard_error.h"
+#include "audio/common/stop_requests.h"
 #include "audio/processAudioTap/audio_objects.h"
 #include "shared/program/output.h"
 
@@ -15,6 +15,11 @@ namespace ca = platform::core_audio;
 
 void RecordingState::cleanup() {
   program::writeStdout("Cleaning up resources...\n");
+  tearDown();
+  program::writeStdout("Cleanup complete\n");
+}
+
+void RecordingState::tearDown() {
   std::shared_ptr<platform::speech::Request> request;
   {
     std::lock_guard<std::mutex> guard(lock);
@@ -37,7 +42,6 @@ void RecordingState::cleanup() {
     ca::destroyProcessTap(tapID);
     tapID = 0;
   }
-  program::writeStdout("Cleanup complete\n");
 }
 
 ca::Plist aggregateDescription(const std::string& name, const std::string& uid, const std::string& outputUID,
@@ -115,25 +119,39 @@ std::int32_t runTap(std::int32_t pid, RecordingState& state, MainLoop& loop, con
     return 6;
   }
   state.deviceProcID = proc;
-  // 8. Start.
+  // 8. Start. The stop signals are the program's from just before the start, so that one that
+  // comes as the audio begins is not lost: it is served once the device runs (and goes with a
+  // start that fails). The stop is served on a thread of its own, once: a second signal is only
+  // noted.
+  std::promise<bool> started;
+  std::shared_future<bool> running = started.get_future().share();
+  StopRequests stops({SIGINT, SIGTERM}, [&state, &loop, &consumer, running](int signal, bool first) {
+    if (!first || !running.get()) return;
+    // The platform's objects go first, whatever the output does; the output then gets a bounded
+    // time, and the stop's lines come on the main thread after the consumer's last.
+    state.tearDown();
+    endProcessWithin(kStopGrace);
+    if (consumer.beforeStop) consumer.beforeStop(std::chrono::steady_clock::now() + kQueuedOutputWait);
+    loop.post([&state, &loop, &consumer, signal] {
+      writeErrorLine(std::string("\nReceived ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + ", stopping " +
+                     consumer.stopping + "...");
+      state.cleanup();
+      loop.quit();
+    });
+  });
   if (ca::Status s = ca::deviceStart(state.aggregateDeviceID, proc); s != 0) {
+    started.set_value(false);
     state.cleanup();
     writeError("Failed to start audio device: " + std::to_string(s) + "\n");
     return 7;
   }
+  // 9. Run until a signal. From here on no thread waits for standard error.
+  writeErrorsInBackground();
+  started.set_value(true);
   writeErrorLine(consumer.startedLine);
-  // 9. Run until a signal. The stop runs on this thread, once: a second signal that comes while
-  // it is under way is only noted.
-  loop.handleSignals({SIGINT, SIGTERM}, [&state, &consumer, stopping = false](int signal) mutable {
-    if (stopping) return;
-    stopping = true;
-    if (consumer.beforeStop) consumer.beforeStop();
-    writeErrorLine(std::string("\nReceived ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + ", stopping " +
-                   consumer.stopping + "...");
-    state.cleanup();
-    std::exit(0);
-  });
   loop.run();
+  flushErrors();
+  return 0;
 }
 
 }  // namespace audio::tap

@@ -3,6 +3,7 @@
 // owns those platform objects and tears them down once; the stop on SIGINT or SIGTERM.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,10 +30,12 @@ class RecordingState {
   // Held only to read or change the two fields above, never while the recogniser is fed.
   std::mutex lock;
 
-  // Writes "Cleaning up resources...", ends the recogniser's audio and cancels its task, stops
-  // and destroys the I/O procedure and the aggregate device, destroys the tap, and writes
-  // "Cleanup complete". Platform statuses are ignored; a second call finds nothing to tear down.
+  // Writes "Cleaning up resources...", tears down (below) and writes "Cleanup complete". A second
+  // call finds nothing to tear down.
   void cleanup();
+  // Ends the recogniser's audio and cancels its task, stops and destroys the I/O procedure and the
+  // aggregate device, destroys the tap; writes nothing. Platform statuses are ignored.
+  void tearDown();
 };
 
 // What a command brings to the recipe.
@@ -47,11 +50,16 @@ struct TapConsumer {
   // and clean-up.
   std::function<std::variant<platform::core_audio::IOBlock, std::int32_t>(const platform::core_audio::StreamDescription&)>
       takeFormat;
-  // Runs first when a stop is asked for, so that no line of the consumer's follows the stop's.
-  std::function<void()> beforeStop;
+  // Runs when a stop is asked for, once the platform's objects are gone and before the stop's
+  // lines, so that no line of the consumer's follows them; it may wait for output until the
+  // deadline.
+  std::function<void(std::chrono::steady_clock::time_point deadline)> beforeStop;
 };
 
-// Runs the recipe for `pid`; returns the failure's status, or never (the stop exits with 0).
+// Runs the recipe for `pid`; returns the failure's status, or 0 after a stop. The stop (SIGINT or
+// SIGTERM, the program's own from just before the device starts) tears the platform's objects
+// down first, whatever standard output and error do, then writes its lines; the process ends at
+// the latest kStopGrace after the teardown.
 std::int32_t runTap(std::int32_t pid, RecordingState& state, MainLoop& loop, const TapConsumer& consumer);
 
 // The aggregate device's description: `name`, `uid`, the output device's UID as main and only

@@ -39,7 +39,7 @@ AccumulatorOutput standardOutputs() {
   return {[](std::span<const std::int16_t> chunk, double rate) { writeAudioChunkLine(chunk, rate); },
           [](std::string_view line) { writeErrorLine(line); },
           [](std::span<const std::int16_t> samples, std::int64_t rate, const std::string& path) {
-            writeWavFile(samples, rate, path);
+            return writeWavFile(samples, rate, path);
           }};
 }
 
@@ -47,7 +47,13 @@ SampleAccumulator::SampleAccumulator(double rate, std::uint32_t samplesPerChunk,
     : rate_(rate),
       samplesPerChunk_(samplesPerChunk),
       captureLimit_(static_cast<std::int64_t>(rate * 10)),
-      out_(std::move(out)) {}
+      out_(std::move(out)) {
+  // Ten seconds and the chunk that carries the capture past them, in one piece from the start (up
+  // to the rates of real devices; a larger capture grows as it comes).
+  constexpr std::int64_t kReservedUpTo = 192'000 * 10;
+  if (captureLimit_ > 0 && captureLimit_ <= kReservedUpTo)
+    capture_.reserve(static_cast<std::size_t>(captureLimit_) + samplesPerChunk_);
+}
 
 void SampleAccumulator::add(std::vector<std::int16_t>&& samples) {
   // The pending samples are those from start_ on; the consumed front is let go now and then
@@ -72,9 +78,10 @@ void SampleAccumulator::add(std::vector<std::int16_t>&& samples) {
       capture_.insert(capture_.end(), chunk.begin(), chunk.end());
       if (static_cast<std::int64_t>(capture_.size()) >= captureLimit_) {
         const std::string path(kCapturePath);
-        out_.wav(std::span<const std::int16_t>(capture_.data(), static_cast<std::size_t>(captureLimit_)),
-                 static_cast<std::int64_t>(rate_), path);
-        out_.progress("DEBUG: Saved 10 seconds of audio to " + path + " at " + rateText(rate_) + "Hz");
+        // The saved line only for a file that is there (a failure says so itself).
+        if (out_.wav(std::span<const std::int16_t>(capture_.data(), static_cast<std::size_t>(captureLimit_)),
+                     static_cast<std::int64_t>(rate_), path))
+          out_.progress("DEBUG: Saved 10 seconds of audio to " + path + " at " + rateText(rate_) + "Hz");
         // Never grows again: let the memory go, keeping the size that says the file is written.
         capture_ = std::vector<std::int16_t>();
         captureLimit_ = 0;
@@ -84,10 +91,7 @@ void SampleAccumulator::add(std::vector<std::int16_t>&& samples) {
   }
 }
 
-void SampleAccumulator::dropped(std::size_t samples) {
-  out_.progress("Dropped " + std::to_string(static_cast<long long>(static_cast<double>(samples) * 1000 / rate_)) +
-                " ms of audio: standard output is not keeping up");
-}
+void SampleAccumulator::dropped(std::size_t samples) { out_.progress(droppedAudioLine(samples, rate_)); }
 
 void convertCycle(const std::shared_ptr<const av::Format>& source, const std::shared_ptr<const av::Format>& target,
                   av::Converter& converter, SampleQueue& queue, const ca::AudioBufferList& input) {
@@ -162,15 +166,16 @@ std::int32_t startAudioStreaming(std::int32_t pid, RecordingState& state, MainLo
     auto accumulator = std::make_shared<SampleAccumulator>(rate, *perChunk, standardOutputs());
     queue = std::make_shared<SampleQueue>(
         [accumulator](std::vector<std::int16_t>&& samples) { accumulator->add(std::move(samples)); },
-        static_cast<std::size_t>(rate * kBacklogSeconds),
-        [accumulator](std::size_t samples) { accumulator->dropped(samples); });
+        backlogBound(rate, *perChunk), [accumulator](std::size_t samples) { accumulator->dropped(samples); },
+        [accumulator] { return static_cast<std::size_t>(accumulator->needed()); });
     return [source, target, converter, queue](const ca::AudioBufferList& input) {
       convertCycle(source, target, *converter, *queue, input);
     };
   };
-  // At the stop the chunk under way is finished and what is still queued is dropped.
-  consumer.beforeStop = [&queue] {
-    if (queue) queue->shutdown();
+  // At the stop the step under way is finished, unless standard output holds it up past the
+  // deadline, and what is still queued is dropped.
+  consumer.beforeStop = [&queue](std::chrono::steady_clock::time_point deadline) {
+    if (queue) queue->shutdown(deadline);
   };
   return runTap(pid, state, loop, consumer);
 }

@@ -19,8 +19,6 @@
 namespace audio::tap {
 
 inline constexpr std::string_view kCapturePath = "/tmp/meet_audio_debug.wav";
-// Audio waiting for the accumulator beyond this many seconds is dropped, oldest first.
-inline constexpr double kBacklogSeconds = 5;
 
 // A tenth of the rate, cut toward zero; none for a rate that is not finite, below 10 Hz (no whole
 // sample per chunk) or whose tenth does not fit in 32 bits.
@@ -37,7 +35,8 @@ Level chunkLevel(std::span<const std::int16_t> chunk);
 struct AccumulatorOutput {
   std::function<void(std::span<const std::int16_t> chunk, double rate)> chunk;
   std::function<void(std::string_view line)> progress;
-  std::function<void(std::span<const std::int16_t> samples, std::int64_t rate, const std::string& path)> wav;
+  // True when the file was written.
+  std::function<bool(std::span<const std::int16_t> samples, std::int64_t rate, const std::string& path)> wav;
 };
 AccumulatorOutput standardOutputs();
 
@@ -49,6 +48,8 @@ class SampleAccumulator {
   void add(std::vector<std::int16_t>&& samples);
   // The backlog bound dropped that many samples.
   void dropped(std::size_t samples);
+  // The samples still missing from the next chunk.
+  std::size_t needed() const { return samplesPerChunk_ - (pending_.size() - start_); }
 
  private:
   double rate_;

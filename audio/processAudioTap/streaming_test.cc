@@ -52,6 +52,7 @@ struct Recorded {
   std::vector<std::string> events;
   std::vector<std::vector<std::int16_t>> chunks;
   std::vector<std::int16_t> wav;
+  bool wavWritten = true;  // what the file write reports
 
   AccumulatorOutput output() {
     return {[this](std::span<const std::int16_t> chunk, double rate) {
@@ -62,6 +63,7 @@ struct Recorded {
             [this](std::span<const std::int16_t> samples, std::int64_t rate, const std::string& path) {
               events.push_back("wav " + std::to_string(samples.size()) + " " + std::to_string(rate) + " " + path);
               wav.assign(samples.begin(), samples.end());
+              return wavWritten;
             }};
   }
   std::size_t count(std::string_view prefix) const {
@@ -158,6 +160,16 @@ TEST(SampleAccumulatorTest, DebugFileAt11025HzHoldsExactlyTenSeconds) {
   EXPECT_EQ(r.count("DEBUG: Saved 10 seconds of audio to /tmp/meet_audio_debug.wav at 11025.0Hz"), 1u);
   all.resize(110250);
   EXPECT_EQ(r.wav, all);
+}
+
+// A file that could not be written has only the writer's own line: no saved line follows it.
+TEST(SampleAccumulatorTest, NoSavedLineForADebugFileThatWasNotWritten) {
+  Recorded r;
+  r.wavWritten = false;
+  SampleAccumulator acc(100, 10, r.output());
+  for (int i = 0; i < 100; ++i) acc.add(std::vector<std::int16_t>(10, 1));
+  EXPECT_EQ(r.count("wav "), 1u);
+  EXPECT_EQ(r.count("DEBUG: "), 0u);
 }
 
 TEST(SampleAccumulatorTest, DroppedAudioIsOneLine) {

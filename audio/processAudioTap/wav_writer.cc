@@ -39,15 +39,21 @@ std::optional<std::string> wavFileBytes(std::span<const std::int16_t> samples, s
   put(out, 16, 2);  // bits per sample
   out += "data";
   put(out, static_cast<std::uint32_t>(dataSize), 4);
-  for (std::int16_t s : samples) put(out, static_cast<std::uint16_t>(s), 2);
+  const std::size_t header = out.size();
+  out.resize(header + samples.size() * 2);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const auto v = static_cast<std::uint16_t>(samples[i]);
+    out[header + 2 * i] = static_cast<char>(v & 0xFF);
+    out[header + 2 * i + 1] = static_cast<char>(v >> 8);
+  }
   return out;
 }
 
-void writeWavFile(std::span<const std::int16_t> samples, std::int64_t sampleRate, const std::string& path) {
+bool writeWavFile(std::span<const std::int16_t> samples, std::int64_t sampleRate, const std::string& path) {
   const std::optional<std::string> bytes = wavFileBytes(samples, sampleRate);
   if (!bytes) {
     writeErrorLine("Failed to write WAV file: the rate or the length does not fit a WAV header");
-    return;
+    return false;
   }
   const std::string target = platform::files::hostPath(path);
   const std::size_t slash = target.rfind('/');
@@ -64,6 +70,7 @@ void writeWavFile(std::span<const std::int16_t> samples, std::int64_t sampleRate
     if (error != 0) ::unlink(temporary.c_str());
   }
   if (error != 0) writeErrorLine("Failed to write WAV file: " + path + ": " + std::strerror(error));
+  return error == 0;
 }
 
 }  // namespace audio::tap

@@ -102,8 +102,8 @@ TEST_F(WavWriteTest, ReplacesTheFileWithOneOfMode0600) {
   const mode_t old = ::umask(0);
   const std::vector<std::int16_t> first(5, 1), second(3, 2);
   ::testing::internal::CaptureStderr();
-  writeWavFile(first, 8000, "/tmp/out.wav");
-  writeWavFile(second, 8000, "/tmp/out.wav");
+  EXPECT_TRUE(writeWavFile(first, 8000, "/tmp/out.wav"));
+  EXPECT_TRUE(writeWavFile(second, 8000, "/tmp/out.wav"));
   ::umask(old);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(read(folder_ / "out.wav"), *wavFileBytes(second, 8000));
@@ -128,14 +128,14 @@ TEST_F(WavWriteTest, APlantedLinkIsNotFollowed) {
 TEST_F(WavWriteTest, AFailureIsOneLineOnStandardError) {
   const std::vector<std::int16_t> samples(4, 7);
   ::testing::internal::CaptureStderr();
-  writeWavFile(samples, 8000, "/tmp/missing/out.wav");
+  EXPECT_FALSE(writeWavFile(samples, 8000, "/tmp/missing/out.wav"));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "Failed to write WAV file: /tmp/missing/out.wav: No such file or directory\n");
   // A folder in the way of the target: the temporary file is written, the rename fails, and the
   // temporary file goes again.
   fs::create_directory(folder_ / "taken.wav");
   ::testing::internal::CaptureStderr();
-  writeWavFile(samples, 8000, "/tmp/taken.wav");
+  EXPECT_FALSE(writeWavFile(samples, 8000, "/tmp/taken.wav"));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "Failed to write WAV file: /tmp/taken.wav: Is a directory\n");
   EXPECT_EQ(names(), std::vector<std::string>{"taken.wav"});

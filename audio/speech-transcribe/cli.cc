@@ -38,7 +38,6 @@ int CLI::run() {
   MainLoop loop;
   // Written and read on the main thread only.
   std::string latestTranscript;
-  bool stopped = false;
   auto analyzer = std::make_shared<SpeechAnalyzer>([&loop](std::function<void()> work) { loop.post(std::move(work)); });
   analyzer->onTranscriptUpdate = [this, &latestTranscript](const std::string& transcript) {
     latestTranscript = transcript;
@@ -49,10 +48,11 @@ int CLI::run() {
     loop.post([&] {
       analyzer->stop();
       printJSON("", latestTranscript);
-      stopped = true;
+      loop.quit();
     });
   });
-  while (!stopped) loop.runFor(kRunLoopSliceSeconds);
+  // The main thread serves the recogniser's callbacks and the stop, and wakes for nothing else.
+  loop.run();
   return 0;
 }
 

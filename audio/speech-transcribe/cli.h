@@ -12,7 +12,6 @@ namespace audio::transcribe {
 
 inline constexpr std::string_view kMicrophoneDenied = "Microphone access denied";
 inline constexpr std::string_view kSpeechNotAuthorized = "Speech recognition not authorized";
-inline constexpr double kRunLoopSliceSeconds = 0.1;
 
 // One output line without its line feed: {"error":...,"transcript":...}, compact, the slash
 // escaped; none when it cannot be encoded.

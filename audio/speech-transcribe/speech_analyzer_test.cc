@@ -19,32 +19,42 @@ std::string world(const std::string& speech, const std::string& engine = "") {
          engine + R"(}, "speech": )" + speech + "}";
 }
 
-// Runs the analyser on a main loop for `seconds` and gives the transcripts it reported.
+// Runs the analyser on a main loop until `done` holds after one of its callbacks (or at once),
+// and gives the transcripts it reported.
 struct Outcome {
   std::vector<std::string> updates;
   bool runningAfter = false;
   std::vector<std::string> ops;
 };
-Outcome analyse(const std::string& w, double seconds) {
+using Done = std::function<bool(const Outcome&, const SpeechAnalyzer&)>;
+Outcome analyse(const std::string& w, const Done& done) {
   ScopedWorld scoped(w);
   JournalCapture journal;
   MainLoop loop;
   Outcome run;
-  auto analyzer = std::make_shared<SpeechAnalyzer>([&loop](std::function<void()> work) { loop.post(std::move(work)); });
+  std::shared_ptr<SpeechAnalyzer> analyzer;
+  analyzer = std::make_shared<SpeechAnalyzer>([&](std::function<void()> work) {
+    loop.post([&, work = std::move(work)] {
+      work();
+      if (done(run, *analyzer)) loop.quit();
+    });
+  });
   analyzer->onTranscriptUpdate = [&run](const std::string& t) { run.updates.push_back(t); };
   analyzer->start();
-  loop.runFor(seconds);
+  if (!done(run, *analyzer)) loop.run();
   run.runningAfter = analyzer->running();
   analyzer->stop();
   for (const std::string& line : journal.lines()) run.ops.push_back(nlohmann::json::parse(line)["op"]);
   return run;
 }
 
+bool stopped(const Outcome&, const SpeechAnalyzer& analyzer) { return !analyzer.running(); }
+
 TEST(SpeechAnalyzer, EveryResultReportsTheWholeTranscriptSoFar) {
   const Outcome run = analyse(world(R"({"script": [
       {"after": 0.2, "text": "hello"}, {"after": 0.4, "text": "hello world"},
       {"after": 0.6, "text": "hello world, a/b", "isFinal": true}]})"),
-                          0.3);
+                          [](const Outcome& o, const SpeechAnalyzer&) { return o.updates.size() == 3; });
   EXPECT_EQ(run.updates, (std::vector<std::string>{"hello", "hello world", "hello world, a/b"}));
 }
 
@@ -64,7 +74,7 @@ TEST(SpeechAnalyzer, WhatStopsItForGood) {
        {}},
   };
   for (const Case& c : cases) {
-    const Outcome run = analyse(c.world, 0.3);
+    const Outcome run = analyse(c.world, stopped);
     EXPECT_EQ(run.updates, c.updates) << c.name;
     EXPECT_FALSE(run.runningAfter) << c.name;
   }
@@ -77,7 +87,7 @@ TEST(SpeechAnalyzer, IdleWhenThereIsNoRecogniserToUse) {
   } cases[] = {{"unavailable", R"({"available": false, "script": [{"after": 0.1, "text": "one"}]})"},
                {"no language", R"({"locales": [], "script": [{"after": 0.1, "text": "one"}]})"}};
   for (const Case& c : cases) {
-    const Outcome run = analyse(world(c.speech), 0.2);
+    const Outcome run = analyse(world(c.speech), stopped);
     EXPECT_TRUE(run.updates.empty()) << c.name;
     EXPECT_EQ(std::count(run.ops.begin(), run.ops.end(), "installTap"), 0) << c.name;
     EXPECT_EQ(std::count(run.ops.begin(), run.ops.end(), "startEngine"), 0) << c.name;
@@ -85,7 +95,7 @@ TEST(SpeechAnalyzer, IdleWhenThereIsNoRecogniserToUse) {
 }
 
 TEST(SpeechAnalyzer, StopFinishesTheTaskThenStopsTheEngineAndRemovesTheTap) {
-  const Outcome run = analyse(world(R"({"script": []})"), 0.05);
+  const Outcome run = analyse(world(R"({"script": []})"), [](const Outcome&, const SpeechAnalyzer&) { return true; });
   const std::vector<std::string> expected = {"createRecognizer", "installTap", "startRecognition", "prepareEngine",
                                              "startEngine",      "finishRecognition", "stopEngine", "removeTap"};
   EXPECT_EQ(run.ops, expected);

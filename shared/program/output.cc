@@ -2,26 +2,30 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <mutex>
 
 namespace program {
 
 namespace {
 
-int firstError = 0;
+// Read by whatever thread ends the program.
+std::atomic<int> firstError = 0;
 
 void remember(int error) {
-  if (firstError == 0) firstError = error != 0 ? error : EIO;
+  int none = 0;
+  firstError.compare_exchange_strong(none, error != 0 ? error : EIO);
 }
 
 }  // namespace
 
 void writeStdout(std::string_view bytes) {
-  errno = 0;
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) remember(errno);
-  errno = 0;
-  if (std::fflush(stdout) != 0) remember(errno);
+  // Whole, in as few writes as the reader lets through (one for a line), one writer at a time;
+  // nothing of it waits in the standard library's buffer, which nothing else fills.
+  static std::mutex oneAtATime;
+  std::lock_guard<std::mutex> guard(oneAtATime);
+  if (!writeAll(STDOUT_FILENO, bytes)) remember(errno);
 }
 
 int stdoutWriteError() { return firstError; }

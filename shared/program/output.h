@@ -6,8 +6,9 @@
 
 namespace program {
 
-// Writes the bytes to standard output and flushes them at once, so that plain lines keep their
-// place before a document. A failure is remembered, not reported here.
+// Writes the bytes to standard output at once, with no buffering of the standard library's (so
+// that plain lines keep their place before a document, and a line goes out in one write), one
+// caller at a time. A failure is remembered, not reported here.
 void writeStdout(std::string_view bytes);
 
 // Writes every byte to the descriptor, resuming after interrupted or partial writes; false on

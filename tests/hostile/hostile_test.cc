@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <thread>
+#include <functional>
 
 #include "tests/hostile/runner.h"
 
@@ -124,6 +125,15 @@ struct Row {
   bool silent = false;      // nothing on standard output
   During during = nullptr;  // with a journal: what the row does while the program runs
   std::vector<std::pair<std::string, std::string>> environment = {};
+  // A streaming program's run: its standard input and error, the signal the runner sends it (see
+  // runner.h), the seconds from that signal to its end in an optimised build (0: no limit), a part
+  // of the journal's last line, and the row's own further checks.
+  std::optional<std::string> input = std::nullopt;
+  Output errorOutput = Output::captured;
+  std::optional<Send> send = std::nullopt;
+  double stopsWithin = 0;
+  std::string journalEnd = "";
+  std::function<void(const Outcome&)> more = nullptr;
 };
 
 // Follows a trace file that the program appends to, line by line.
@@ -220,6 +230,84 @@ std::string microphoneWorld(const std::string& rate, const std::string& more) {
 std::string smallQuarantine() {
   const char* options = std::getenv("ASAN_OPTIONS");
   return (options && *options ? std::string(options) + ":" : std::string()) + "quarantine_size_mb=4";
+}
+
+// The microphone: a Bluetooth headset (7) is the default input device, the built-in microphone
+// (3) hears a tone; the desktop's time runs 20 times faster.
+const std::string kMicWorld = R"({"now": "2025-01-15T10:30:00.000Z", "timeScale": 20, "audio": {
+  "defaultInputDevice": 7, "devices": [
+    {"id": 3, "name": "MacBook Pro Microphone", "input": true, "nominalSampleRate": 48000, "hears": {"tone": 440}},
+    {"id": 7, "name": "AirPods Pro", "input": true, "nominalSampleRate": 24000}]}})";
+constexpr const char* kMicRestored = R"({"device":7,"op":"setDefaultInputDevice"})";
+
+// A process that plays a tone, tapped at `rate` Hz in cycles of `frames`, 10 times faster than
+// real time. The desktop's /tmp is a folder that does not exist: the debug file is never written.
+std::string toneTapWorld(int rate, int frames, const std::string& now = "2025-01-15T10:30:00.000Z") {
+  return R"({"now": ")" + now + R"(", "timeScale": 10, "temporaryFolder": "/nonexistent", "audio": {
+    "processes": [{"object": 201, "pid": 500, "running": 1, "plays": {"tone": 440}}],
+    "devices": [{"id": 80, "uid": "Speakers"}], "defaultSystemOutputDevice": 80,
+    "tap": {"sampleRate": )" + std::to_string(rate) + R"(, "framesPerCycle": )" + std::to_string(frames) + "}}}";
+}
+constexpr const char* kTapDestroyed = R"("op":"destroyProcessTap")";
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
+std::vector<Row> streamingRows() {
+  using std::chrono::milliseconds;
+  const std::vector<std::string> streamTap = {"stream-audio", "500"};
+  // clang-format off
+  return {
+      // A host that reads nothing holds up neither the device's restore nor the teardown: both
+      // come first, and the program ends once its output has had its time.
+      {.name = "stdout-stalled-stop", .program = "micRelay", .world = kMicWorld, .output = Output::stalled,
+       .err = "\nReceived SIGTERM, stopping...\nRestored original input device (ID: 7)\nMicrophone streaming stopped\n",
+       .send = Send{SIGTERM, 0, milliseconds(300)}, .stopsWithin = 4, .journalEnd = kMicRestored},
+      {.name = "stdout-stalled-stop", .program = "processAudioTap", .world = toneTapWorld(48000, 480), .args = streamTap,
+       .output = Output::stalled, .err = "\nReceived SIGTERM, stopping audio streaming...\n",
+       .send = Send{SIGTERM, 0, milliseconds(300)}, .stopsWithin = 4, .journalEnd = kTapDestroyed},
+      // While the host reads nothing, at most five seconds of audio wait (20 s come here): the
+      // oldest goes, and a line says so once the host reads again (a slow build may need more
+      // than one: it catches up with audio that runs 20 times faster than real time).
+      {.name = "stdout-held-keeps-five-seconds", .program = "micRelay", .world = kMicWorld,
+       .output = Output::heldUntilSignal, .send = Send{SIGTERM, 0, milliseconds(1000)}, .stopsWithin = 4,
+       .journalEnd = kMicRestored, .more = [](const Outcome& o) {
+         EXPECT_GE(countOf(o.err, " ms of audio: standard output is not keeping up\n"), 1u) << o.err;
+         EXPECT_EQ(countOf(o.err, "\nDropped "), countOf(o.err, " ms of audio: standard output is not keeping up\n"));
+         // 50 chunks of five seconds, what the pipe held and the chunk under way.
+         EXPECT_LE(countOf(o.out, "\n"), 60u);
+       }},
+      // A standard error nobody reads holds up neither the start nor the stop.
+      {.name = "stderr-stalled", .program = "micRelay", .world = kMicWorld, .errorOutput = Output::stalled,
+       .send = Send{SIGTERM, 1}, .stopsWithin = 4, .journalEnd = kMicRestored},
+      // Every line lost: status 74 and one line, after a stop as after any run.
+      {.name = "stdout-full-stop", .program = "processAudioTap", .world = toneTapWorld(48000, 480), .args = streamTap,
+       .output = Output::full, .status = 74, .err = "processAudioTap: the result could not be written to standard output",
+       .send = Send{SIGTERM, 0, milliseconds(300)}},
+      {.name = "stdout-closed-stop", .program = "processAudioTap",
+       .world = R"({"timeScale": 10, "audio": {"processes": [{"object": 201, "pid": 500, "running": 1}],
+         "devices": [{"id": 80, "uid": "Speakers"}], "defaultSystemOutputDevice": 80, "tap": {"sampleRate": 100}},
+         "speech": {"script": [{"after": 0.1, "text": "lost"}]}})",
+       .args = {"transcribe", "500"}, .output = Output::closed, .status = 74,
+       .err = "processAudioTap: the result could not be written to standard output",
+       .send = Send{SIGTERM, 0, milliseconds(300)}},
+      // A 64 MB line streams by, and the stop line after it ends the program at once.
+      {.name = "stop-after-a-64-mb-line", .program = "micRelay", .world = kMicWorld,
+       .out = R"({"type":"audio")", .within = 2, .input = std::string(64 << 20, 'x') + "\nstop\n",
+       .journalEnd = kMicRestored},
+      // The debug file's saved line only for a file that was written.
+      {.name = "debug-wav-not-written", .program = "processAudioTap",
+       .world = toneTapWorld(100, 25), .args = streamTap,
+       .err = "Failed to write WAV file: /tmp/meet_audio_debug.wav: No such file or directory\n",
+       .send = Send{SIGTERM, 101}, .more = [](const Outcome& o) { EXPECT_EQ(countOf(o.err, "DEBUG: Saved"), 0u); }},
+      // A time that a double holds exactly comes out exactly.
+      {.name = "timestamp-exact", .program = "processAudioTap", .world = toneTapWorld(100, 25, "2025-01-15T10:30:00.250Z"),
+       .args = streamTap, .out = R"("timestamp":1736937000.25})", .send = Send{SIGTERM, 0, milliseconds(300)}},
+  };
+  // clang-format on
 }
 
 std::vector<Row> rows() {
@@ -368,6 +456,8 @@ std::vector<Row> rows() {
        .args = {"Loop", "/nonexistent/out.json"}, .status = 74,
        .err = "app-text-dump: the result could not be written to /nonexistent/out.json: No such file or directory\n"},
   };
+  // Streaming programs stop when asked, whatever the host does with their output and input.
+  for (Row& row : streamingRows()) list.push_back(std::move(row));
   // A tree that presents an element twice is read once by every walk: each program ends at once.
   for (const Walker& w : kWalkers)
     list.push_back({.name = "element-listed-twice", .program = w.program,
@@ -417,6 +507,9 @@ void check(const Row& row) {
   inv.args = row.args;
   inv.output = row.output;
   inv.environment = row.environment;
+  inv.errorOutput = row.errorOutput;
+  inv.input = row.input;
+  inv.send = row.send;
   // Rows with a time limit get a long deadline: a busy machine stretches the wall clock, not the
   // processor time that the limit is about.
   if (row.within > 0 || row.during) inv.deadline = std::chrono::seconds(60);
@@ -466,7 +559,7 @@ void check(const Row& row) {
       break;
   }
   std::string tracePath;
-  if (row.journal) {
+  if (row.journal || !row.journalEnd.empty()) {
     trace.emplace("");
     tracePath = trace->path();
   }
@@ -519,16 +612,25 @@ void check(const Row& row) {
   if (row.within > 0) {
     EXPECT_LT(o.cpuSeconds, row.within * timeScale()) << o.seconds << " s on the wall clock";
   }
-  if (row.journal) {
+  std::vector<std::string> journal;
+  if (trace) {
     std::ifstream in(trace->path());
-    std::string line;
-    int lines = 0;
-    while (std::getline(in, line)) {
-      ++lines;
-      EXPECT_THAT(line, ::testing::StartsWith(R"({"op":")")) << "line " << lines;
-    }
-    EXPECT_GT(lines, 0);
+    for (std::string line; std::getline(in, line);) journal.push_back(line);
   }
+  if (row.journal) {
+    for (std::size_t i = 0; i < journal.size(); ++i)
+      EXPECT_THAT(journal[i], ::testing::StartsWith(R"({"op":")")) << "line " << i + 1;
+    EXPECT_GT(journal.size(), 0u);
+  }
+  if (!row.journalEnd.empty()) {
+    ASSERT_FALSE(journal.empty());
+    EXPECT_THAT(journal.back(), ::testing::HasSubstr(row.journalEnd));
+  }
+  if (row.stopsWithin > 0) {
+    EXPECT_GE(o.secondsAfterSignal, 0) << "no signal was sent";
+    EXPECT_LT(o.secondsAfterSignal, row.stopsWithin * timeScale());
+  }
+  if (row.more) row.more(o);
 }
 
 TEST(HostileTest, Rows) {

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +65,42 @@ std::vector<std::string> childEnvironment(const Invocation& inv, const std::stri
   if (!worldPath.empty()) env.push_back("SIMDESK_WORLD=" + worldPath);
   for (const auto& [name, value] : inv.environment) env.push_back(name + "=" + value);
   return env;
+}
+
+// Where a standard descriptor of the child goes.
+void route(posix_spawn_file_actions_t* actions, Output output, const Pipe& pipe, int fd) {
+  switch (output) {
+    case Output::captured:
+    case Output::brokenPipe:
+    case Output::stalled:
+    case Output::heldUntilSignal:
+      posix_spawn_file_actions_adddup2(actions, pipe.write, fd);
+      break;
+    case Output::closed:
+      posix_spawn_file_actions_addclose(actions, fd);
+      break;
+    case Output::full:
+      posix_spawn_file_actions_addopen(actions, fd, "/dev/full", O_WRONLY, 0);
+      break;
+  }
+}
+
+// The end the runner reads from the start, or -1.
+int readEnd(Output output, const Pipe& pipe) {
+  return output == Output::captured || output == Output::closed || output == Output::full ? pipe.read : -1;
+}
+
+// Writes into the pipe until it holds no more.
+void fill(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  const std::string block(65536, '.');
+  for (;;) {
+    const ssize_t n = write(fd, block.data(), block.size());
+    if (n > 0 || (n < 0 && errno == EINTR)) continue;
+    break;
+  }
+  fcntl(fd, F_SETFL, flags);
 }
 
 std::vector<char*> pointers(std::vector<std::string>& strings) {
@@ -128,23 +165,16 @@ Outcome run(const Invocation& inv) {
   std::vector<std::string> envStrings = childEnvironment(inv, outcome.worldPath);
   std::vector<char*> argv = pointers(argStrings), envp = pointers(envStrings);
 
-  Pipe out, err;
+  Pipe out, err, in;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  switch (inv.output) {
-    case Output::captured:
-    case Output::brokenPipe:
-      posix_spawn_file_actions_adddup2(&actions, out.write, STDOUT_FILENO);
-      break;
-    case Output::closed:
-      posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
-      break;
-    case Output::full:
-      posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
-      break;
+  if (inv.input) {
+    posix_spawn_file_actions_adddup2(&actions, in.read, STDIN_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   }
-  posix_spawn_file_actions_adddup2(&actions, err.write, STDERR_FILENO);
+  route(&actions, inv.output, out, STDOUT_FILENO);
+  route(&actions, inv.errorOutput, err, STDERR_FILENO);
   // Default signal handling, whatever the test process does with SIGPIPE.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -156,6 +186,11 @@ Outcome run(const Invocation& inv) {
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   if (inv.output == Output::brokenPipe) out.closeRead();
+  if (inv.errorOutput == Output::brokenPipe) err.closeRead();
+  if (inv.output == Output::stalled) fill(out.write);
+  if (inv.errorOutput == Output::stalled) fill(err.write);
+  // A child that ends before it has read its input must not end the runner.
+  if (inv.input) signal(SIGPIPE, SIG_IGN);
 
   const auto start = std::chrono::steady_clock::now();
   pid_t pid;
@@ -168,6 +203,10 @@ Outcome run(const Invocation& inv) {
   }
   out.closeWrite();
   err.closeWrite();
+  in.closeRead();
+  int inFd = inv.input ? in.write : -1;
+  if (inFd >= 0) fcntl(inFd, F_SETFL, fcntl(inFd, F_GETFL) | O_NONBLOCK);
+  std::size_t inputDone = 0;
   struct Joined {
     std::thread thread;
     ~Joined() {
@@ -176,27 +215,58 @@ Outcome run(const Invocation& inv) {
   } during;
   if (inv.whileRunning) during.thread = std::thread(inv.whileRunning, static_cast<int>(pid));
 
-  // Read both pipes until they close or the deadline passes.
-  const auto deadline = start + std::chrono::duration_cast<std::chrono::milliseconds>(inv.deadline * timeScale());
+  const auto scaled = [](std::chrono::milliseconds d) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(d * timeScale());
+  };
+  const auto deadline = start + scaled(inv.deadline);
+  // The signal, once it is due.
+  const bool byLines = inv.send && inv.send->afterLines > 0;
+  const auto signalAt = start + (inv.send && !byLines ? scaled(inv.send->after) : std::chrono::milliseconds(0));
+  std::optional<std::chrono::steady_clock::time_point> sentAt;
+  std::size_t linesOut = 0;
+  const bool held = inv.output == Output::heldUntilSignal;
+  // Read both pipes (each that is read) until they close or the deadline passes.
   std::string* sinks[2] = {&outcome.out, &outcome.err};
-  int fds[2] = {out.read, err.read};
-  while (fds[0] >= 0 || fds[1] >= 0) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
+  int fds[2] = {readEnd(inv.output, out), readEnd(inv.errorOutput, err)};
+  const auto trySend = [&] {
+    if (!inv.send || sentAt) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (byLines ? linesOut < static_cast<std::size_t>(inv.send->afterLines) : now < signalAt) return;
+    kill(pid, inv.send->signal);
+    sentAt = now;
+    if (held) fds[0] = out.read;
+  };
+  while (fds[0] >= 0 || fds[1] >= 0 || inFd >= 0 || (held && !sentAt)) {
+    trySend();
+    auto until = deadline;
+    if (inv.send && !byLines && !sentAt) until = std::min(until, signalAt);
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (std::chrono::steady_clock::now() >= deadline) {
       outcome.timedOut = true;
       break;
     }
-    pollfd polls[2] = {{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};
-    int ready = poll(polls, 2, static_cast<int>(left.count()));
+    pollfd polls[3] = {{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}, {inFd, POLLOUT, 0}};
+    int ready = poll(polls, 3, static_cast<int>(std::max<long long>(left.count(), 0)));
     if (ready < 0 && errno != EINTR) fail("poll");
     for (int i = 0; i < 2; ++i) {
       if (fds[i] < 0 || !(polls[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       char buffer[65536];
       ssize_t n = read(fds[i], buffer, sizeof buffer);
-      if (n > 0)
+      if (n > 0) {
         sinks[i]->append(buffer, static_cast<std::size_t>(n));
-      else if (n == 0 || errno != EINTR)
+        if (i == 0) linesOut += static_cast<std::size_t>(std::count(buffer, buffer + n, '\n'));
+      } else if (n == 0 || errno != EINTR) {
         fds[i] = -1;
+      }
+    }
+    if (inFd >= 0 && (polls[2].revents & (POLLOUT | POLLHUP | POLLERR))) {
+      const std::string& input = *inv.input;
+      ssize_t n = write(inFd, input.data() + inputDone, std::min<std::size_t>(input.size() - inputDone, 65536));
+      if (n > 0) inputDone += static_cast<std::size_t>(n);
+      if (inputDone == input.size() || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+        in.closeWrite();
+        inFd = -1;
+      }
     }
   }
   if (during.thread.joinable()) during.thread.join();
@@ -204,6 +274,7 @@ Outcome run(const Invocation& inv) {
   int wstatus = 0;
   rusage usage{};
   for (;;) {
+    trySend();
     pid_t done = wait4(pid, &wstatus, WNOHANG, &usage);
     if (done == pid) break;
     if (done < 0 && errno != EINTR) fail("wait4");
@@ -215,7 +286,9 @@ Outcome run(const Invocation& inv) {
     }
     usleep(1000);
   }
-  outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const auto end = std::chrono::steady_clock::now();
+  outcome.seconds = std::chrono::duration<double>(end - start).count();
+  if (sentAt) outcome.secondsAfterSignal = std::chrono::duration<double>(end - *sentAt).count();
   auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
   outcome.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   if (WIFEXITED(wstatus)) outcome.status = WEXITSTATUS(wstatus);

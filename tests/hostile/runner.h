@@ -12,12 +12,22 @@
 
 namespace hostile {
 
-// Where the child's standard output goes.
+// Where the child's standard output (or error) goes.
 enum class Output {
-  captured,   // a pipe read by the runner
-  closed,     // descriptor 1 not open at all
-  full,       // /dev/full: every write fails with "no space left"
-  brokenPipe  // a pipe whose read end is closed before the child starts
+  captured,        // a pipe read by the runner
+  closed,          // descriptor 1 not open at all
+  full,            // /dev/full: every write fails with "no space left"
+  brokenPipe,      // a pipe whose read end is closed before the child starts
+  stalled,         // a pipe nobody reads, full before the child starts: its first write blocks
+  heldUntilSignal  // a pipe the runner reads only once it has sent its signal (Send)
+};
+
+// A signal the runner sends the child once: when captured standard output holds `afterLines`
+// lines, or else `after` from the start (stretched by timeScale() in slower builds).
+struct Send {
+  int signal = 0;
+  int afterLines = 0;
+  std::chrono::milliseconds after{0};
 };
 
 struct Invocation {
@@ -32,6 +42,10 @@ struct Invocation {
   // (a monitor's test changes its world, then signals it). The child is not reaped before it
   // returns, so the pid stays the child's; it must bound its own waits.
   std::function<void(int pid)> whileRunning;
+  Output errorOutput = Output::captured;  // captured or stalled
+  // Standard input: a pipe the runner writes these bytes to and then closes; none: /dev/null.
+  std::optional<std::string> input;
+  std::optional<Send> send;
   // For an optimised build; stretched by timeScale() in slower builds.
   std::chrono::milliseconds deadline{10'000};
 };
@@ -43,11 +57,11 @@ struct Outcome {
   bool timedOut = false;      // killed at the deadline
   double seconds = 0;     // wall clock, start to end
   double cpuSeconds = 0;  // the child's processor time, user and system: steady on a busy machine
+  double secondsAfterSignal = -1;  // from the signal sent to the end; -1 when none was sent
   std::string worldPath;  // the file SIMDESK_WORLD named, for expected messages
 };
 
-// Runs the invocation; standard input is /dev/null, TZ is UTC and SIMDESK_TRACE is unset unless
-// `environment` sets it. Throws std::runtime_error when the child cannot be started.
+// Runs the invocation; TZ is UTC and SIMDESK_TRACE is unset unless `environment` sets it. Throws std::runtime_error when the child cannot be started.
 Outcome run(const Invocation& invocation);
 
 // The folder with the executables under test (build/bin of the same build).

@@ -1,0 +1,58 @@
+// The stop requests of a streaming program: SIGINT and SIGTERM, taken over by a handler that only
+// notes them, and the requests of the program's own threads (a stop line, lost output). A thread
+// of their own serves them in the order they came, so that a stop is heard whatever the program's
+// other threads are held up by (a standard output or error that nobody reads).
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <initializer_list>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "audio/common/main_loop.h"
+
+namespace audio {
+
+// Once a stop has released the platform's objects, the output queued before it gets this long to
+// be taken before the stop's own lines follow...
+inline constexpr std::chrono::milliseconds kQueuedOutputWait{1000};
+// ...and the process ends at the latest this long after the release, whatever its output does.
+inline constexpr std::chrono::milliseconds kStopGrace{2000};
+
+class StopRequests {
+ public:
+  // From now on each of `signals` is noted by a handler instead of taking its default action.
+  // Each request runs `onRequest` on the requests' thread, with the signal's number (0 for
+  // request()) and whether it is the first request of all.
+  StopRequests(std::initializer_list<int> signals, std::function<void(int signal, bool first)> onRequest);
+  ~StopRequests();
+  StopRequests(const StopRequests&) = delete;
+  StopRequests& operator=(const StopRequests&) = delete;
+
+  // A request of the program's own. Any thread.
+  void request();
+  // Waits, with no time-out, until `onRequest` has returned for the first request; its signal,
+  // or 0.
+  int waitForFirst();
+
+ private:
+  void serve(int signal);
+
+  MainLoop loop_;
+  std::function<void(int, bool)> onRequest_;
+  bool claimed_ = false;  // on the requests' thread only
+  std::mutex mutex_;
+  std::condition_variable served_;
+  std::optional<int> first_;  // under mutex_, set before waiters are woken
+  std::thread thread_;
+};
+
+// Ends the process `grace` from now unless it has ended by then, with the status it would end
+// with: 74 when standard output failed, else 0. For the end of a stop whose output a host that
+// reads nothing may hold up for ever.
+void endProcessWithin(std::chrono::milliseconds grace);
+
+}  // namespace audio
