@@ -9,7 +9,9 @@
 #
 # DYNAMIC is for a program that loads a library at run time, which a statically linked program
 # cannot do: an executable of its own, not position-independent and with the C++ and GCC runtimes
-# linked in, so that the dynamic loader relocates and resolves little more than the C library.
+# linked in, so that the dynamic loader relocates and resolves little more than the C library. Of
+# ICU's data it gets the time zones alone (cmake/icu-data-zones.txt), all that reading the world
+# takes: such a program does no text work of its own.
 #
 # The sanitizers need their dynamic runtime: under them the one executable is linked dynamically.
 set(PROGRAMS_EXECUTABLE desktop-context)
@@ -24,6 +26,7 @@ function(add_program name)
   if(P_DYNAMIC)
     add_executable(${name} ${P_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE ${P_LIBS})
+    set_target_properties(${name} PROPERTIES ICU_DATA zones)
     if(PROGRAMS_LINKED_STATICALLY)
       target_link_options(${name} PRIVATE -no-pie -static-libstdc++ -static-libgcc)
     endif()
