@@ -11,7 +11,7 @@ int runNamed(int argc, char** argv, std::span<const NamedProgram> programs) {
   for (const NamedProgram& program : programs)
     if (program.name == name) return program.main(argc, argv);
 
-  std::string usage = "usage: <program-name> [arguments...], started as (a link named) one of:";
+  std::string usage = "usage: <program> [arguments...], started under a program's name (a link so named, or argv[0]):";
   for (const NamedProgram& program : programs) {
     usage += ' ';
     usage += program.name;
