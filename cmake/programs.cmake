@@ -13,7 +13,9 @@
 # ICU's data it gets the time zones alone (cmake/icu-data-zones.txt), all that reading the world
 # takes: such a program does no text work of its own.
 #
-# The sanitizers need their dynamic runtime: under them the one executable is linked dynamically.
+# Both kinds are linked without the sections that nothing reaches (--gc-sections): the parts of
+# ICU and the C++ runtime that no program calls. The sanitizers need their dynamic runtime: under
+# them the one executable is linked dynamically, as it is.
 set(PROGRAMS_EXECUTABLE desktop-context)
 add_library(static_link OBJECT ${CMAKE_SOURCE_DIR}/shared/program/static_link.cc)
 set(PROGRAMS_LINKED_STATICALLY ON)
@@ -28,7 +30,7 @@ function(add_program name)
     target_link_libraries(${name} PRIVATE ${P_LIBS})
     set_target_properties(${name} PROPERTIES ICU_DATA zones)
     if(PROGRAMS_LINKED_STATICALLY)
-      target_link_options(${name} PRIVATE -no-pie -static-libstdc++ -static-libgcc)
+      target_link_options(${name} PRIVATE -no-pie -static-libstdc++ -static-libgcc -Wl,--gc-sections)
     endif()
     return()
   endif()
@@ -76,7 +78,7 @@ int main(int argc, char** argv) {
   target_link_libraries(${PROGRAMS_EXECUTABLE} PRIVATE program ${objects})
   if(PROGRAMS_LINKED_STATICALLY)
     # A static C library cannot load shared libraries; see static_link.cc.
-    target_link_options(${PROGRAMS_EXECUTABLE} PRIVATE -static -Wl,--wrap=dlopen)
+    target_link_options(${PROGRAMS_EXECUTABLE} PRIVATE -static -Wl,--wrap=dlopen -Wl,--gc-sections)
     target_link_libraries(${PROGRAMS_EXECUTABLE} PRIVATE static_link)
   endif()
 endfunction()
