@@ -14,8 +14,8 @@
 # takes: such a program does no text work of its own.
 #
 # Both kinds are linked without the sections that nothing reaches (--gc-sections): the parts of
-# ICU and the C++ runtime that no program calls. The sanitizers need their dynamic runtime: under
-# them the one executable is linked dynamically, as it is.
+# ICU and the C++ runtime that no program calls. Under the sanitizers (and the fuzzer), whose
+# runtime is a shared library, every executable is linked dynamically and as it is.
 set(PROGRAMS_EXECUTABLE desktop-context)
 add_library(static_link OBJECT ${CMAKE_SOURCE_DIR}/shared/program/static_link.cc)
 set(PROGRAMS_LINKED_STATICALLY ON)

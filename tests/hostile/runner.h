@@ -20,7 +20,7 @@ enum class Output {
 };
 
 struct Invocation {
-  std::string program;               // an executable in binDirectory(), or a path to one (a name with a '/')
+  std::string program;  // an executable in binDirectory(), or a path to one (a name with a '/')
   std::optional<std::string> argv0;  // the name it is started under; default: the path it is started from
   std::vector<std::string> args;
   // SIMDESK_WORLD: this text written to a temporary file, or a path as given (worldPath wins).
@@ -37,9 +37,9 @@ struct Outcome {
   std::optional<int> status;  // exit status, when the child exited
   int signal = 0;             // the signal that ended it, or 0
   bool timedOut = false;      // killed at the deadline
-  double seconds = 0;         // wall clock, start to end
-  double cpuSeconds = 0;      // the child's processor time, user and system: steady on a busy machine
-  std::string worldPath;      // the file SIMDESK_WORLD named, for expected messages
+  double seconds = 0;     // wall clock, start to end
+  double cpuSeconds = 0;  // the child's processor time, user and system: steady on a busy machine
+  std::string worldPath;  // the file SIMDESK_WORLD named, for expected messages
 };
 
 // Runs the invocation; standard input is /dev/null, TZ is UTC and SIMDESK_TRACE is unset unless
