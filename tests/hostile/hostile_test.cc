@@ -341,6 +341,18 @@ std::vector<Row> rows() {
       {.name = "pid-past-32-bits", .program = "whatsapp-desktop-reader",
        .world = R"({"applications": [{"pid": 4294967708}]})", .status = 70,
        .err = "simulated desktop: {world}: at /applications/0/pid: must be an integer process id\n"},
+      // The programs that load the consent framework carry no more of ICU's data than the time zones:
+      // a world's zone resolves there as in every program, and an unknown one is refused.
+      {.name = "zone-known-capture-check", .program = "captureConsentCheck", .world = R"({"timeZone": "Asia/Kolkata"})",
+       .out = R"({"audioCapturePermission": "granted"})"},
+      {.name = "zone-unknown-capture-check", .program = "captureConsentCheck",
+       .world = R"({"timeZone": "Mars/Olympus"})", .status = 70,
+       .err = R"(simulated desktop: {world}: at /timeZone: unknown time zone "Mars/Olympus")"},
+      {.name = "zone-known-capture-consent", .program = "audio-capture-consent",
+       .world = R"({"timeZone": "America/St_Johns"})", .args = {"check"}, .out = R"("permissionResult")"},
+      {.name = "zone-unknown-capture-consent", .program = "audio-capture-consent",
+       .world = R"({"timeZone": "Mars/Olympus"})", .args = {"check"}, .status = 70,
+       .err = R"(at /timeZone: unknown time zone "Mars/Olympus")"},
       // World paths that give no file.
       {.name = "world-is-a-folder", .program = "slack-desktop-reader", .at = WorldAt::folder, .status = 70,
        .err = "simulated desktop: {world}: cannot read the world file: is a directory\n"},

@@ -157,10 +157,9 @@ Outcome run(const Invocation& inv) {
     outcome.worldPath = worldFile->path();
   }
 
-  std::string executable = binDirectory();
-  executable += '/';
-  executable += inv.program;
-  std::vector<std::string> argStrings{executable};
+  const std::string executable =
+      inv.program.find('/') == std::string::npos ? binDirectory() + '/' + inv.program : inv.program;
+  std::vector<std::string> argStrings{inv.argv0.value_or(executable)};
   argStrings.insert(argStrings.end(), inv.args.begin(), inv.args.end());
   std::vector<std::string> envStrings = childEnvironment(inv, outcome.worldPath);
   std::vector<char*> argv = pointers(argStrings), envp = pointers(envStrings);
@@ -194,12 +193,12 @@ Outcome run(const Invocation& inv) {
 
   const auto start = std::chrono::steady_clock::now();
   pid_t pid;
-  int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+  int spawned = posix_spawn(&pid, executable.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (spawned != 0) {
     errno = spawned;
-    fail(std::string("posix_spawn ") + argv[0]);
+    fail("posix_spawn " + executable);
   }
   out.closeWrite();
   err.closeWrite();

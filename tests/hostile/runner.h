@@ -31,7 +31,8 @@ struct Send {
 };
 
 struct Invocation {
-  std::string program;  // an executable in binDirectory()
+  std::string program;  // an executable in binDirectory(), or a path to one (a name with a '/')
+  std::optional<std::string> argv0;  // the name it is started under; default: the path it is started from
   std::vector<std::string> args;
   // SIMDESK_WORLD: this text written to a temporary file, or a path as given (worldPath wins).
   std::optional<std::string> world;
