@@ -94,7 +94,9 @@ std::size_t countAttributeReads(Run&& run) {
 // walks read; what the walks asked for (the reads a run makes without the snapshot) and how
 // many of those asked again for a pair; the round trips the snapshot would make without
 // batched reads; the share of batched values that no walk used; exact repeats that reached the
-// platform (none is the goal).
+// platform (none is the goal); and the cost of the fetching per visited element on a real
+// desktop, where a read of k attributes costs about one round trip plus one round trip's worth
+// per attribute: round trips plus values fetched.
 inline void reportReadCost(benchmark::State& state, const platform::World& world, const ReadCost& cost,
                            std::int64_t messages) {
   const double elements = static_cast<double>(world.elementCount());
@@ -113,6 +115,8 @@ inline void reportReadCost(benchmark::State& state, const platform::World& world
                                                 static_cast<double>(asked.batchedValues)
                                           : 0;
   state.counters["exact_repeats"] = static_cast<double>(cost.exactRepeats);
+  state.counters["fetch_cost/visited"] =
+      static_cast<double>(2 * cost.singleReads + cost.batchedReads + asked.batchedValues) / visited;
   state.SetComplexityN(messages);
 }
 

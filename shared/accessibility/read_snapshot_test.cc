@@ -162,7 +162,8 @@ TEST(WalkReadsTest, AWalkFetchesItsSetAndALaterWalkOnlyWhatIsMissingInOneBatch) 
   {
     WalkReads reads(kSearchReads);
     EXPECT_EQ(getRole(win), "AXWindow");
-    for (AXUIElementRef row : *getChildren(win)) getRole(row);
+    const auto rows = getChildren(win);
+    for (AXUIElementRef row : *rows) getRole(row);
   }
   {
     WalkReads reads(kTextReads);
@@ -179,7 +180,7 @@ TEST(WalkReadsTest, AWalkFetchesItsSetAndALaterWalkOnlyWhatIsMissingInOneBatch) 
                           readMultiple("row", R"("AXValue","AXTitle")")));
   EXPECT_EQ(snapshot.stats().roundTrips, 5u);
   EXPECT_EQ(snapshot.stats().batchedValues, 10u);
-  // Neither row's children nor its title were asked for.
+  // No walk asked for the children of either row, nor for the title of the first.
   EXPECT_EQ(snapshot.stats().batchedValuesUsed, 7u);
 }
 
