@@ -45,9 +45,9 @@ void ReadSnapshot::clear() {
   arena_.reset();
 }
 
-ReadSnapshot::Answer* ReadSnapshot::find(Entry& entry, std::string_view attribute) {
+ReadSnapshot::Answer* ReadSnapshot::find(Entry& entry, std::uint16_t name) {
   for (std::uint32_t i = 0; i < entry.count; ++i)
-    if (entry.answers[i].attribute == attribute) return &entry.answers[i];
+    if (entry.answers[i].name == name) return &entry.answers[i];
   return nullptr;
 }
 
@@ -64,23 +64,29 @@ ReadSnapshot::Answer& ReadSnapshot::append(Entry& entry) {
   return *new (&entry.answers[entry.count++]) Answer{};
 }
 
-std::string_view ReadSnapshot::intern(std::string_view attribute) {
+std::uint16_t ReadSnapshot::intern(std::string_view attribute) {
+  // A run reads a handful of distinct attributes.
+  for (std::size_t i = 0; i < names_.size(); ++i)
+    if (names_[i] == attribute) return static_cast<std::uint16_t>(i);
+  std::string_view kept;
   for (std::string_view name : walk_)
-    if (name == attribute) return name;
-  auto it = names_.find(attribute);
-  if (it == names_.end()) it = names_.emplace(attribute).first;
-  return *it;
+    if (name == attribute) kept = name;
+  if (kept.empty()) kept = *ownedNames_.emplace(attribute).first;
+  names_.push_back(kept);
+  return static_cast<std::uint16_t>(names_.size() - 1);
 }
 
 void ReadSnapshot::fetchWalkReads(platform::ElementRef element, Entry& entry) {
   missing_.clear();
   for (std::string_view name : walk_)
-    if (!find(entry, name)) missing_.push_back(name);
+    if (!find(entry, intern(name))) missing_.push_back(name);
   if (missing_.size() == 1) {
     // One attribute alone is a plain read.
     Answer& answer = append(entry);
-    answer.attribute = missing_[0];
-    answer.error = platform::ax::copyAttributeValue(element, answer.attribute, answer.value);
+    answer.name = intern(missing_[0]);
+    const platform::Value* value = nullptr;
+    answer.error = platform::ax::copyAttributeValue(element, missing_[0], value);
+    answer.held = value;
     ++stats_.roundTrips;
     return;
   }
@@ -89,12 +95,12 @@ void ReadSnapshot::fetchWalkReads(platform::ElementRef element, Entry& entry) {
   stats_.batchedValues += missing_.size();
   for (std::size_t i = 0; i < missing_.size(); ++i) {
     Answer& answer = append(entry);
-    answer.attribute = missing_[i];
+    answer.name = intern(missing_[i]);
     answer.fromBatch = true;
     answer.error = call;
     if (call == platform::ax::Error::success) {
       answer.error = outcomes_[i].error;
-      answer.value = outcomes_[i].value;
+      answer.held = outcomes_[i].value;
     }
   }
 }
@@ -102,16 +108,19 @@ void ReadSnapshot::fetchWalkReads(platform::ElementRef element, Entry& entry) {
 ReadSnapshot::Answer& ReadSnapshot::answerFor(platform::ElementRef element, std::string_view attribute) {
   ++stats_.asks;
   Entry& entry = entries_[element];
-  Answer* answer = find(entry, attribute);
+  const std::uint16_t name = intern(attribute);
+  Answer* answer = find(entry, name);
   if (answer && answer->used) ++stats_.repeatAsks;
   if (!answer && std::find(walk_.begin(), walk_.end(), attribute) != walk_.end()) {
     fetchWalkReads(element, entry);
-    answer = find(entry, attribute);
+    answer = find(entry, name);
   }
   if (!answer) {
     answer = &append(entry);
-    answer->attribute = intern(attribute);
-    answer->error = platform::ax::copyAttributeValue(element, attribute, answer->value);
+    answer->name = name;
+    const platform::Value* value = nullptr;
+    answer->error = platform::ax::copyAttributeValue(element, attribute, value);
+    answer->held = value;
     ++stats_.roundTrips;
   }
   if (answer->fromBatch && !answer->used) ++stats_.batchedValuesUsed;
@@ -122,7 +131,7 @@ ReadSnapshot::Answer& ReadSnapshot::answerFor(platform::ElementRef element, std:
 platform::ax::Error ReadSnapshot::read(platform::ElementRef element, std::string_view attribute,
                                        const platform::Value*& value) {
   const Answer& found = answerFor(element, attribute);
-  value = found.value;
+  value = found.value();
   return found.error;
 }
 
@@ -130,19 +139,19 @@ platform::ax::Error ReadSnapshot::readElements(platform::ElementRef element, std
                                                std::optional<std::span<const platform::ElementRef>>& elements) {
   Answer& found = answerFor(element, attribute);
   elements.reset();
-  const platform::Array* array = found.value ? found.value->array() : nullptr;
+  const platform::Value* value = found.value();
+  const platform::Array* array = value ? value->array() : nullptr;
   if (!array) return found.error;
   if (!found.listed) {
-    // The answer may move when its element gets more answers; the list stays where it is made.
-    platform::ElementRef* list = arena_.allocate<platform::ElementRef>(array->size());
+    platform::ElementRef* members = arena_.allocate<platform::ElementRef>(array->size());
     std::uint32_t count = 0;
     for (const platform::Value& member : *array)
-      if (const platform::ElementRef* e = member.element()) list[count++] = *e;
-    found.elements = list;
-    found.elementCount = count;
+      if (const platform::ElementRef* e = member.element()) members[count++] = *e;
+    found.held = new (arena_.allocate<List>(1)) List{value, members, count};
     found.listed = true;
   }
-  elements.emplace(found.elements, found.elementCount);
+  const List& list = *static_cast<const List*>(found.held);
+  elements.emplace(list.elements, list.count);
   return found.error;
 }
 

@@ -83,15 +83,25 @@ class ReadSnapshot {
  private:
   friend class WalkReads;
 
+  // A list answer's elements, made in the arena the first time they are asked for.
+  struct List {
+    const platform::Value* value;
+    const platform::ElementRef* elements;
+    std::uint32_t count;
+  };
+  // Kept small: a run holds one per element and attribute read, and fresh memory costs more to
+  // touch than the reads cost to answer.
   struct Answer {
-    std::string_view attribute;              // a name of a walk's set or of `names_`
-    const platform::Value* value = nullptr;  // the platform's, kept for the life of the process
-    const platform::ElementRef* elements = nullptr;  // the value's elements, once asked for as a list
-    std::uint32_t elementCount = 0;
+    const void* held = nullptr;  // the platform's value (kept for the life of the process), or its List
     platform::ax::Error error = platform::ax::Error::success;
-    bool fromBatch = false;
-    bool used = false;
-    bool listed = false;  // `elements` is made
+    std::uint16_t name = 0;  // into `names_`
+    bool fromBatch : 1 = false;
+    bool used : 1 = false;
+    bool listed : 1 = false;  // `held` is a List
+
+    const platform::Value* value() const {
+      return listed ? static_cast<const List*>(held)->value : static_cast<const platform::Value*>(held);
+    }
   };
   // An element's answers: a run of them in the arena, moved to a larger run when full.
   struct Entry {
@@ -101,15 +111,16 @@ class ReadSnapshot {
   };
 
   Answer& answerFor(platform::ElementRef element, std::string_view attribute);
-  static Answer* find(Entry& entry, std::string_view attribute);
+  static Answer* find(Entry& entry, std::uint16_t name);
   Answer& append(Entry& entry);
   void fetchWalkReads(platform::ElementRef element, Entry& entry);
-  std::string_view intern(std::string_view attribute);
+  std::uint16_t intern(std::string_view attribute);
 
   AttributeNames walk_;
   ElementTable<Entry> entries_;
   Arena arena_;
-  std::set<std::string, std::less<>> names_;
+  std::vector<std::string_view> names_;              // every attribute name answered, by number
+  std::set<std::string, std::less<>> ownedNames_;    // those that no walk's set holds
   std::vector<std::string_view> missing_;                   // reused by each batched fetch
   std::vector<platform::ax::AttributeOutcome> outcomes_;    // likewise
   Stats stats_;
