@@ -10,7 +10,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <functional>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <string_view>
@@ -90,7 +94,9 @@ std::size_t countAttributeReads(Run&& run) {
 // walks read; what the walks asked for (the reads a run makes without the snapshot) and how
 // many of those asked again for a pair; the round trips the snapshot would make without
 // batched reads; the share of batched values that no walk used; exact repeats that reached the
-// platform (none is the goal).
+// platform (none is the goal); and the cost of the fetching per visited element on a real
+// desktop, where a read of k attributes costs about one round trip plus one round trip's worth
+// per attribute: round trips plus values fetched.
 inline void reportReadCost(benchmark::State& state, const platform::World& world, const ReadCost& cost,
                            std::int64_t messages) {
   const double elements = static_cast<double>(world.elementCount());
@@ -109,6 +115,8 @@ inline void reportReadCost(benchmark::State& state, const platform::World& world
                                                 static_cast<double>(asked.batchedValues)
                                           : 0;
   state.counters["exact_repeats"] = static_cast<double>(cost.exactRepeats);
+  state.counters["fetch_cost/visited"] =
+      static_cast<double>(2 * cost.singleReads + cost.batchedReads + asked.batchedValues) / visited;
   state.SetComplexityN(messages);
 }
 
@@ -174,6 +182,35 @@ inline void benchmarkProgram(benchmark::State& state, program::Run run, const st
 
   reportReadCost(state, world, cost, messages);
   state.counters["own_us/element"] = (perRun - perAbsentRun) / static_cast<double>(world.elementCount());
+}
+
+// A world the benchmark generates, by name, for `benchmarkMain`.
+struct WorldShape {
+  std::string_view name;
+  std::function<std::string(int)> generate;
+};
+
+// A reader benchmark's main. `--world SHAPE COUNT` prints the world that SHAPE makes for COUNT
+// (the benchmark's own argument) instead of running the benchmarks, so that a script can time
+// the program as a whole process on it (bench/own-cpu); anything else runs the benchmarks.
+inline int benchmarkMain(int argc, char** argv, std::initializer_list<WorldShape> shapes) {
+  if (argc >= 2 && std::strcmp(argv[1], "--world") == 0) {
+    for (const WorldShape& shape : shapes) {
+      if (argc == 4 && shape.name == argv[2]) {
+        const std::string world = shape.generate(std::atoi(argv[3]));
+        return std::fwrite(world.data(), 1, world.size(), stdout) == world.size() && std::fflush(stdout) == 0 ? 0 : 1;
+      }
+    }
+    std::fprintf(stderr, "usage: %s --world SHAPE COUNT; shapes:", argv[0]);
+    for (const WorldShape& shape : shapes) std::fprintf(stderr, " %.*s", static_cast<int>(shape.name.size()), shape.name.data());
+    std::fprintf(stderr, "\n");
+    return 2;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }
 
 }  // namespace bench

@@ -20,11 +20,11 @@ void recordAttributeCall(const char* op, ElementRef element, std::string_view at
 }
 
 // The outcome of reading `attribute` of a live element.
-Error readOne(ElementRef element, std::string_view attribute, std::optional<Value>& value) {
+Error readOne(ElementRef element, std::string_view attribute, const Value*& value) {
   const Attribute* a = element->find(attribute);
   if (!a) return Error::attributeUnsupported;
   if (a->error != Error::success) return a->error;
-  value = a->value;
+  if (a->value) value = &*a->value;
   return Error::success;
 }
 
@@ -42,13 +42,21 @@ ElementRef createApplication(int pid) {
   return world.deadElement(pid);
 }
 
-Error copyAttributeValue(ElementRef element, std::string_view attribute, std::optional<Value>& value) {
+Error copyAttributeValue(ElementRef element, std::string_view attribute, const Value*& value) {
   if (journal::enabled()) recordAttributeCall("read", element, attribute);
-  value.reset();
+  value = nullptr;
   if (!element) return Error::illegalArgument;
   if (!currentWorld().trusted) return Error::apiDisabled;
   if (element->dead) return Error::invalidUIElement;
   return readOne(element, attribute, value);
+}
+
+Error copyAttributeValue(ElementRef element, std::string_view attribute, std::optional<Value>& value) {
+  const Value* shared = nullptr;
+  const Error error = copyAttributeValue(element, attribute, shared);
+  if (shared) value = *shared;
+  else value.reset();
+  return error;
 }
 
 Error copyMultipleAttributeValues(ElementRef element, std::span<const std::string_view> attributes,

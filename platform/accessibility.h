@@ -22,12 +22,17 @@ ElementRef createApplication(int pid);
 // Reads one attribute. On success `value` holds what the application delivered, which may be
 // nothing; on failure `value` is reset.
 Error copyAttributeValue(ElementRef element, std::string_view attribute, std::optional<Value>& value);
+// The same read, with the value by reference, as the platform hands out its immutable values:
+// `value` points at the desktop's own value, which never changes and stays valid as long as the
+// element's world is kept (see WorldHold in desktop.h); null when the read delivers nothing or
+// fails.
+Error copyAttributeValue(ElementRef element, std::string_view attribute, const Value*& value);
 
-// The outcome of one slot of a multiple-attribute read: a value (which may be nothing) or the
-// error that reading that attribute alone would have given.
+// The outcome of one slot of a multiple-attribute read: a value (which may be nothing, null) by
+// reference as above, or the error that reading that attribute alone would have given.
 struct AttributeOutcome {
   Error error = Error::success;
-  std::optional<Value> value;
+  const Value* value = nullptr;
 };
 
 // Reads several attributes of one element in one round trip. On success `outcomes` holds one

@@ -14,8 +14,9 @@
 namespace platform {
 
 struct Node;
-// Handle of one accessibility element (an application, a window or any node). Handles stay
-// valid for the life of the process; two handles of the same element compare equal.
+// Handle of one accessibility element (an application, a window or any node). A handle stays
+// valid while its world is kept (see platform::WorldHold in desktop.h); two handles of the same
+// element compare equal.
 using ElementRef = const Node*;
 
 struct Url {

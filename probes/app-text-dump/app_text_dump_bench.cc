@@ -54,4 +54,4 @@ BENCHMARK(BM_DumpWindow)->Arg(25'000)->Arg(50'000)->Unit(benchmark::kMillisecond
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::benchmarkMain(argc, argv, {{"window", generateWindow}}); }

@@ -15,10 +15,11 @@ namespace probes::page_tree {
 
 namespace {
 
-// What the address search and the tree builder read from the elements they visit: the first
-// read of one of them on an element fetches them all in one round trip.
-constexpr std::array<std::string_view, 8> kWalkedAttributes = {
-    "AXRole", "AXRoleDescription", "AXTitle", "AXValue", "AXDescription", "AXURL", "AXChildren", "AXIdentifier",
+// What the address search and the tree builder read from most of the elements they visit: the
+// first read of one of them on an element fetches those the element lacks in one round trip. An
+// identifier is read on its own.
+constexpr std::array<std::string_view, 7> kWalkedAttributes = {
+    "AXRole", "AXRoleDescription", "AXTitle", "AXValue", "AXDescription", "AXURL", "AXChildren",
 };
 
 // The browser's focused window only; the messages of the "ERROR: " lines.

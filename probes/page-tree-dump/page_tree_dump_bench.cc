@@ -64,4 +64,4 @@ BENCHMARK(BM_DumpPage)->Arg(25'000)->Arg(50'000)->Unit(benchmark::kMillisecond)-
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::benchmarkMain(argc, argv, {{"page", generatePage}}); }

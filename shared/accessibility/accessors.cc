@@ -7,16 +7,29 @@ namespace accessibility {
 
 namespace {
 
+// The value of a successful read that delivered one, by reference (see readAttribute).
+const platform::Value* readValue(AXUIElementRef element, std::string_view attributeName) {
+  const platform::Value* value = nullptr;
+  if (readAttribute(element, attributeName, value) != platform::ax::Error::success) return nullptr;
+  return value;
+}
+
 std::optional<ElementList> elementList(AXUIElementRef element, std::string_view attributeName) {
-  auto value = copyAttr(element, attributeName);
+  if (ReadSnapshot* snapshot = ReadSnapshot::current()) {
+    std::optional<std::span<const AXUIElementRef>> elements;
+    snapshot->readElements(element, attributeName, elements);
+    if (!elements) return std::nullopt;
+    return ElementList(*elements);
+  }
+  const platform::Value* value = readValue(element, attributeName);
   if (!value) return std::nullopt;
   const platform::Array* array = value->array();
   if (!array) return std::nullopt;
-  ElementList elements;
+  std::vector<AXUIElementRef> elements;
   elements.reserve(array->size());
   for (const platform::Value& member : *array)
     if (const AXUIElementRef* e = member.element()) elements.push_back(*e);
-  return elements;
+  return ElementList(std::move(elements));
 }
 
 }  // namespace
@@ -29,7 +42,7 @@ std::optional<platform::Value> copyAttr(AXUIElementRef element, std::string_view
 }
 
 std::optional<std::string> getTextAttribute(AXUIElementRef element, std::string_view attributeName) {
-  auto value = copyAttr(element, attributeName);
+  const platform::Value* value = readValue(element, attributeName);
   if (!value) return std::nullopt;
   if (const std::string* s = value->string()) return *s;
   return std::nullopt;
@@ -46,7 +59,7 @@ std::optional<std::string> getLabel(AXUIElementRef e) { return getTextAttribute(
 std::optional<std::string> getPlaceholder(AXUIElementRef e) { return getTextAttribute(e, "AXPlaceholderValue"); }
 
 std::optional<std::string> getURL(AXUIElementRef element) {
-  auto value = copyAttr(element, "AXURL");
+  const platform::Value* value = readValue(element, "AXURL");
   if (!value) return std::nullopt;
   if (const platform::Url* url = value->url()) return url->absoluteString;
   if (const std::string* s = value->string()) return *s;
@@ -58,16 +71,15 @@ std::optional<ElementList> getWindows(AXUIElementRef element) { return elementLi
 
 std::optional<AXUIElementRef> getFocusedWindow(AXUIElementRef applicationElement) {
   // A read of its own rather than through copyAttr, as the readers have always done it.
-  std::optional<platform::Value> value;
-  if (readAttribute(applicationElement, "AXFocusedWindow", value) != platform::ax::Error::success ||
-      !value)
+  const platform::Value* value = nullptr;
+  if (readAttribute(applicationElement, "AXFocusedWindow", value) != platform::ax::Error::success || !value)
     return std::nullopt;
   if (const AXUIElementRef* e = value->element()) return *e;
   return std::nullopt;
 }
 
 std::optional<AXUIElementRef> getParent(AXUIElementRef element) {
-  auto value = copyAttr(element, "AXParent");
+  const platform::Value* value = readValue(element, "AXParent");
   if (!value) return std::nullopt;
   if (const AXUIElementRef* e = value->element()) return *e;
   return std::nullopt;

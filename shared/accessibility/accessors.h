@@ -5,9 +5,12 @@
 // read before answers as it did then, without a round trip.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/value.h"
@@ -15,7 +18,35 @@
 namespace accessibility {
 
 using AXUIElementRef = platform::ElementRef;
-using ElementList = std::vector<AXUIElementRef>;
+
+// The elements of a list attribute, in the platform's order. Under a read snapshot it is a view
+// of the snapshot's copy, made once per element and attribute and valid until the snapshot
+// forgets or ends (walks read lists many times); without one it holds its own.
+class ElementList {
+ public:
+  using value_type = AXUIElementRef;
+  using size_type = std::size_t;
+  using const_iterator = std::span<const AXUIElementRef>::iterator;
+  using iterator = const_iterator;
+
+  ElementList() = default;
+  explicit ElementList(std::span<const AXUIElementRef> view) : view_(view) {}
+  explicit ElementList(std::vector<AXUIElementRef> own) : own_(std::move(own)), owned_(true) {}
+
+  std::span<const AXUIElementRef> items() const { return owned_ ? std::span<const AXUIElementRef>(own_) : view_; }
+  const_iterator begin() const { return items().begin(); }
+  const_iterator end() const { return items().end(); }
+  std::size_t size() const { return items().size(); }
+  bool empty() const { return items().empty(); }
+  AXUIElementRef operator[](std::size_t i) const { return items()[i]; }
+  AXUIElementRef front() const { return items().front(); }
+  AXUIElementRef back() const { return items().back(); }
+
+ private:
+  std::vector<AXUIElementRef> own_;
+  std::span<const AXUIElementRef> view_;
+  bool owned_ = false;
+};
 
 // Any value, after a successful read (which may itself deliver no value).
 std::optional<platform::Value> copyAttr(AXUIElementRef element, std::string_view attributeName);

@@ -9,13 +9,19 @@
 // A snapshot holds the simulated desktop still for its life (platform::WorldHold): it sees the
 // world its first look at the desktop found, and the elements it keeps answers for stay valid.
 //
-// A program may also name the attributes its walks read from the elements they visit: the
-// first read of one of them on an element fetches all of them for that element in one batched
-// round trip. Attributes outside that set are read on their own. An element that is never read
-// is never fetched.
+// The walks name the attributes they read from the elements they visit (WalkReads): the first
+// read of one of them on an element fetches, in one batched round trip, those of the walk's
+// attributes that the element has not answered yet. A later walk that reads further attributes
+// of the same element thus fetches only what it lacks. Attributes outside the walk's set are
+// read on their own. An element that is never read is never fetched.
+//
+// Answers are kept by reference to the platform's values, and a read hands out a reference to
+// its answer, valid until the snapshot forgets (a write) or ends: a walk that only looks at a
+// value copies nothing.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <span>
@@ -25,8 +31,9 @@
 
 #include "platform/accessibility.h"
 #include "platform/desktop.h"
-#include "shared/accessibility/element_table.h"
 #include "platform/value.h"
+#include "shared/accessibility/arena.h"
+#include "shared/accessibility/element_table.h"
 
 namespace accessibility {
 
@@ -35,8 +42,9 @@ using AttributeNames = std::span<const std::string_view>;
 class ReadSnapshot {
  public:
   // Installs the snapshot for this process's reads until it is destroyed; the snapshot that was
-  // current before comes back then. `batched` must outlive the snapshot.
-  explicit ReadSnapshot(AttributeNames batched = {});
+  // current before comes back then. `walked` is the set read outside any WalkReads (none by
+  // default). The names of every set must outlive the snapshot (constants).
+  explicit ReadSnapshot(AttributeNames walked = {});
   ~ReadSnapshot();
   ReadSnapshot(const ReadSnapshot&) = delete;
   ReadSnapshot& operator=(const ReadSnapshot&) = delete;
@@ -45,9 +53,20 @@ class ReadSnapshot {
   static ReadSnapshot* current();
 
   // The answer for the pair: the one given before (value, no value or the same error), else
-  // the platform's.
+  // the platform's. `value` refers to the answer's value, or is null when the read delivered
+  // none or failed; it stays valid until the snapshot forgets or ends.
+  platform::ax::Error read(platform::ElementRef element, std::string_view attribute, const platform::Value*& value);
+  // The same answer, copied.
   platform::ax::Error read(platform::ElementRef element, std::string_view attribute,
                            std::optional<platform::Value>& value);
+  // The same answer as a list of elements: the elements among the members of an array value, in
+  // order, copied once per answer and valid as `read`'s references; absent when the read failed
+  // or delivered no array.
+  platform::ax::Error readElements(platform::ElementRef element, std::string_view attribute,
+                                   std::optional<std::span<const platform::ElementRef>>& elements);
+
+  // The attributes that the current walk reads (see WalkReads).
+  AttributeNames walkReads() const { return walk_; }
 
   // Forgets every answer.
   void clear();
@@ -66,32 +85,73 @@ class ReadSnapshot {
   static Stats& totals();
 
  private:
-  struct Answer {
-    std::string_view attribute;  // into `batched_` or `names_`
-    platform::ax::Error error = platform::ax::Error::success;
-    std::optional<platform::Value> value;
-    bool fromBatch = false;
-    bool used = false;
+  friend class WalkReads;
+
+  // A list answer's elements, made in the arena the first time they are asked for.
+  struct List {
+    const platform::Value* value;
+    const platform::ElementRef* elements;
+    std::uint32_t count;
   };
+  // Kept small: a run holds one per element and attribute read, and fresh memory costs more to
+  // touch than the reads cost to answer.
+  struct Answer {
+    const void* held = nullptr;  // the platform's value (its world is held), or its List
+    platform::ax::Error error = platform::ax::Error::success;
+    std::uint16_t name = 0;  // into `names_`
+    bool fromBatch : 1 = false;
+    bool used : 1 = false;
+    bool listed : 1 = false;  // `held` is a List
+
+    const platform::Value* value() const {
+      return listed ? static_cast<const List*>(held)->value : static_cast<const platform::Value*>(held);
+    }
+  };
+  // An element's answers: a run of them in the arena, moved to a larger run when full.
   struct Entry {
-    bool batched = false;
-    std::vector<Answer> answers;
+    Answer* answers = nullptr;
+    std::uint32_t count = 0;
+    std::uint32_t capacity = 0;
   };
 
-  Answer* find(Entry& entry, std::string_view attribute);
-  bool isBatched(std::string_view attribute) const;
-  void fetchBatch(platform::ElementRef element, Entry& entry);
-  std::string_view intern(std::string_view attribute);
+  Answer& answerFor(platform::ElementRef element, std::string_view attribute);
+  static Answer* find(Entry& entry, std::uint16_t name);
+  Answer& append(Entry& entry);
+  void fetchWalkReads(platform::ElementRef element, Entry& entry);
+  std::uint16_t intern(std::string_view attribute);
 
   platform::WorldHold hold_;  // first: it ends after the answers that point into the world
-  std::vector<std::string_view> batched_;
+  AttributeNames walk_;
   ElementTable<Entry> entries_;
-  std::set<std::string, std::less<>> names_;
+  Arena arena_;
+  std::vector<std::string_view> names_;              // every attribute name answered, by number
+  std::set<std::string, std::less<>> ownedNames_;    // those that no walk's set holds
+  std::vector<std::string_view> missing_;                   // reused by each batched fetch
+  std::vector<platform::ax::AttributeOutcome> outcomes_;    // likewise
   Stats stats_;
   ReadSnapshot* previous_;
 };
 
+// Names the attributes that one walk reads from the elements it visits, for the current
+// snapshot, from construction until the end of the scope; the set named before comes back then.
+// A walk's set is a constant beside the walk. Without a snapshot it does nothing.
+class WalkReads {
+ public:
+  explicit WalkReads(AttributeNames attributes);
+  ~WalkReads();
+  WalkReads(const WalkReads&) = delete;
+  WalkReads& operator=(const WalkReads&) = delete;
+
+ private:
+  ReadSnapshot* snapshot_;
+  AttributeNames previous_;
+};
+
 // Reads one attribute through the current snapshot, or straight from the platform without one.
+// `value` refers to the answer's value (null when there is none): valid until the snapshot
+// forgets or ends, and without one as long as the element's world is kept.
+platform::ax::Error readAttribute(platform::ElementRef element, std::string_view attribute,
+                                  const platform::Value*& value);
 platform::ax::Error readAttribute(platform::ElementRef element, std::string_view attribute,
                                   std::optional<platform::Value>& value);
 

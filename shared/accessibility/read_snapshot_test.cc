@@ -146,5 +146,115 @@ TEST(ReadSnapshotTest, AnElementThatCannotBeAskedFailsEverySlot) {
                                            R"({"op":"readMultiple","element":"pid99","attributes":["AXRole","AXValue","AXChildren"]})"));
 }
 
+
+std::string readMultiple(const char* element, const char* attributes) {
+  return R"({"op":"readMultiple","element":")" + std::string(element) + R"(","attributes":[)" + attributes + "]}";
+}
+
+constexpr std::array kSearchReads = {"AXRole"sv, "AXChildren"sv};
+constexpr std::array kTextReads = {"AXRole"sv, "AXValue"sv, "AXTitle"sv, "AXChildren"sv};
+
+TEST(WalkReadsTest, AWalkFetchesItsSetAndALaterWalkOnlyWhatIsMissingInOneBatch) {
+  ScopedWorld world(kWorld);
+  AXUIElementRef win = world.element("win");
+  JournalCapture journal;
+  ReadSnapshot snapshot;
+  {
+    WalkReads reads(kSearchReads);
+    EXPECT_EQ(getRole(win), "AXWindow");
+    const auto rows = getChildren(win);
+    for (AXUIElementRef row : *rows) getRole(row);
+  }
+  {
+    WalkReads reads(kTextReads);
+    getValue(win);
+    getTitle(win);  // fetched with the value: no further round trip
+    getRole(win);   // answered by the first walk
+    getValue(world.element("row"));
+  }
+  EXPECT_THAT(journal.lines(),
+              ElementsAre(readMultiple("win", R"("AXRole","AXChildren")"),
+                          readMultiple("row", R"("AXRole","AXChildren")"),
+                          readMultiple("far", R"("AXRole","AXChildren")"),
+                          readMultiple("win", R"("AXValue","AXTitle")"),
+                          readMultiple("row", R"("AXValue","AXTitle")")));
+  EXPECT_EQ(snapshot.stats().roundTrips, 5u);
+  EXPECT_EQ(snapshot.stats().batchedValues, 10u);
+  // No walk asked for the children of either row, nor for the title of the first.
+  EXPECT_EQ(snapshot.stats().batchedValuesUsed, 7u);
+}
+
+TEST(WalkReadsTest, OneMissingAttributeIsAPlainReadAndAReadOutsideTheSetStaysAlone) {
+  ScopedWorld world(kWorld);
+  AXUIElementRef win = world.element("win");
+  JournalCapture journal;
+  ReadSnapshot snapshot;
+  {
+    WalkReads reads(kSearchReads);
+    getChildren(win);
+    getDescription(win);  // not in the walk's set
+  }
+  {
+    constexpr std::array kRoleAndValue = {"AXRole"sv, "AXValue"sv};
+    WalkReads reads(kRoleAndValue);
+    getValue(win);
+  }
+  EXPECT_THAT(journal.lines(), ElementsAre(readMultiple("win", R"("AXRole","AXChildren")"),
+                                           read("win", "AXDescription"), read("win", "AXValue")));
+}
+
+TEST(WalkReadsTest, WalksNestAndRestoreTheSetBefore) {
+  ScopedWorld world(kWorld);
+  JournalCapture journal;
+  ReadSnapshot snapshot(kWalked);
+  {
+    WalkReads outer(kSearchReads);
+    EXPECT_THAT(snapshot.walkReads(), ElementsAre("AXRole", "AXChildren"));
+    {
+      WalkReads inner(kTextReads);
+      getTitle(world.element("row"));
+    }
+    EXPECT_THAT(snapshot.walkReads(), ElementsAre("AXRole", "AXChildren"));
+  }
+  EXPECT_THAT(snapshot.walkReads(), ElementsAre("AXRole", "AXValue", "AXChildren"));
+  getRole(world.element("far"));
+  EXPECT_THAT(journal.lines(), ElementsAre(readMultiple("row", R"("AXRole","AXValue","AXTitle","AXChildren")"),
+                                           readMultiple("far", R"("AXRole","AXValue","AXChildren")")));
+}
+
+TEST(WalkReadsTest, WithoutASnapshotEveryReadIsItsOwn) {
+  ScopedWorld world(kWorld);
+  JournalCapture journal;
+  WalkReads reads(kTextReads);
+  getRole(world.element("win"));
+  getRole(world.element("win"));
+  EXPECT_THAT(journal.lines(), ElementsAre(read("win", "AXRole"), read("win", "AXRole")));
+}
+
+TEST(ReadSnapshotTest, AnswersByReferenceStayUntilTheSnapshotForgets) {
+  ScopedWorld world(kWorld);
+  AXUIElementRef row = world.element("row");
+  ReadSnapshot snapshot;
+  const platform::Value* first = nullptr;
+  const platform::Value* again = nullptr;
+  ASSERT_EQ(snapshot.read(row, "AXValue", first), platform::ax::Error::success);
+  // More answers for the same element, and for others, after it.
+  for (std::string_view name : {"AXTitle", "AXHelp", "AXLabel", "AXIdentifier", "AXURL", "AXDescription"}) {
+    const platform::Value* other = nullptr;
+    snapshot.read(row, name, other);
+    snapshot.read(world.element("far"), name, other);
+  }
+  ASSERT_EQ(snapshot.read(row, "AXValue", again), platform::ax::Error::success);
+  ASSERT_TRUE(first && again);
+  EXPECT_EQ(*first->string(), "hi");
+  EXPECT_EQ(*again->string(), "hi");
+  const platform::Value* none = first;
+  EXPECT_EQ(snapshot.read(row, "AXTitle", none), platform::ax::Error::attributeUnsupported);
+  EXPECT_EQ(none, nullptr);
+  snapshot.clear();
+  ASSERT_EQ(snapshot.read(row, "AXValue", again), platform::ax::Error::success);
+  EXPECT_EQ(*again->string(), "hi");
+}
+
 }  // namespace
 }  // namespace accessibility

@@ -60,4 +60,4 @@ BENCHMARK(BM_ReadBrowserConversation)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::benchmarkMain(argc, argv, {{"conversation", generateConversation}}); }

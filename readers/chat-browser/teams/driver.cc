@@ -1,6 +1,5 @@
 #include "readers/chat-browser/teams/driver.h"
 
-#include <array>
 
 #include "readers/chat-browser/common/browser_reader.h"
 #include "readers/chat-browser/teams/browser_walk.h"
@@ -11,10 +10,6 @@
 #include "shared/browsers/browser_table.h"
 
 namespace teams::browser {
-
-// What the walks read from the elements they visit: the first read of one of them on an
-// element fetches them all in one round trip.
-constexpr std::array<std::string_view, 4> kWalkedAttributes = {"AXRole", "AXDescription", "AXTitle", "AXChildren"};
 
 void printUsage() {
   std::string usage =
@@ -53,7 +48,7 @@ void extractTeamsMessages(std::string_view browserKey, bool debug) {
 }
 
 int run(const std::vector<std::string>& args) {
-  accessibility::ReadSnapshot snapshot(kWalkedAttributes);
+  accessibility::ReadSnapshot snapshot;
   return chat::runBrowserReader(args, chat::parseKeyWithDebugAnywhere, printUsage, extractTeamsMessages);
 }
 

@@ -54,4 +54,4 @@ BENCHMARK(BM_TeamsBrowserConversation)->Arg(1'000)->Arg(5'000)->Arg(20'000)->Uni
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::benchmarkMain(argc, argv, {{"conversation", generateWorld}}); }

@@ -1,6 +1,5 @@
 #include "readers/chat-desktop/teams/driver.h"
 
-#include <array>
 
 #include "readers/chat-common/desktop_options.h"
 #include "readers/chat-desktop/teams/chat_context.h"
@@ -10,10 +9,6 @@
 #include "shared/accessibility/read_snapshot.h"
 
 namespace teams::desktop {
-
-// What the walks read from the elements they visit: the first read of one of them on an
-// element fetches them all in one round trip.
-constexpr std::array<std::string_view, 4> kWalkedAttributes = {"AXRole", "AXDescription", "AXTitle", "AXChildren"};
 
 namespace {
 
@@ -53,7 +48,7 @@ void extractTeamsMessages(bool debug) {
 }
 
 int run(const std::vector<std::string>& args) {
-  accessibility::ReadSnapshot snapshot(kWalkedAttributes);
+  accessibility::ReadSnapshot snapshot;
   return chat::runDesktopReader(args, printUsage, extractTeamsMessages);
 }
 

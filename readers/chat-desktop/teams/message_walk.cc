@@ -1,10 +1,19 @@
 #include "readers/chat-desktop/teams/message_walk.h"
 
+#include <array>
+#include <string_view>
+
+#include "shared/accessibility/read_snapshot.h"
 #include "shared/accessibility/visited.h"
 #include "shared/text/text.h"
 
 namespace teams {
 namespace {
+
+using namespace std::string_view_literals;
+
+// What the walk reads from every element it visits; a heading's title is read on its own.
+constexpr std::array kMessageWalkReads = {"AXRole"sv, "AXDescription"sv, "AXChildren"sv};
 
 struct Walk {
   const TeamsWalkRules& rules;
@@ -84,6 +93,7 @@ struct Walk {
 
 std::vector<TeamsMessage> findTeamsMessages(accessibility::AXUIElementRef element, int depth, std::string& currentDate,
                                             std::string& currentTime, const TeamsWalkRules& rules) {
+  accessibility::WalkReads reads(kMessageWalkReads);
   Walk walk{rules, currentDate, currentTime, {}, {}};
   walk.visit(element, depth);
   return walk.found.take();

@@ -63,4 +63,4 @@ BENCHMARK(BM_TeamsConversation)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::benchmarkMain(argc, argv, {{"conversation", generateWorld}}); }

@@ -55,4 +55,4 @@ BENCHMARK(BM_ReadICloudMessageList)->Arg(1'000)->Arg(2'000)->Unit(benchmark::kMi
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::benchmarkMain(argc, argv, {{"list", generateMailbox}}); }

@@ -13,9 +13,10 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// What the walks read from the elements they visit: the first read of one of them on an
-// element fetches them all in one round trip.
-constexpr std::array kWalkedAttributes = {"AXRole"sv, "AXTitle"sv, "AXValue"sv, "AXDescription"sv, "AXChildren"sv};
+// What the walks read from most of the elements they visit: the first read of one of them on an
+// element fetches those the element lacks in one round trip. A description is
+// read on its own.
+constexpr std::array kWalkedAttributes = {"AXRole"sv, "AXTitle"sv, "AXValue"sv, "AXChildren"sv};
 
 }  // namespace
 

@@ -81,4 +81,4 @@ BENCHMARK(BM_ReadConversation)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::benchmarkMain(argc, argv, {{"conversation", generateWindow}}); }

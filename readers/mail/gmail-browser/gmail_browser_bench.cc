@@ -58,4 +58,4 @@ BENCHMARK(BM_ReadGmailThread)->Arg(1'000)->Arg(2'000)->Unit(benchmark::kMillisec
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::benchmarkMain(argc, argv, {{"thread", generateThread}}); }

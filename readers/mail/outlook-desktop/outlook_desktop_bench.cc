@@ -82,4 +82,4 @@ BENCHMARK(BM_ReadingPaneHeaderLast)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::benchmarkMain(argc, argv, {{"header-first", [](int count) { return generateWindow(count, false); }}, {"header-last", [](int count) { return generateWindow(count, true); }}}); }
