@@ -41,7 +41,7 @@ class Regex {
 
   std::optional<RegexMatch> firstMatch(std::string_view s) const;
   std::vector<RegexMatch> allMatches(std::string_view s) const;
-  bool matchesAnywhere(std::string_view s) const { return firstMatch(s).has_value(); }
+  bool matchesAnywhere(std::string_view s) const;
   // Replaces every match with `replacement`, in which "$n" is group n and "\" escapes.
   std::string replaceAll(std::string_view s, std::string_view replacement) const;
 

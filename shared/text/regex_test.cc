@@ -1,6 +1,11 @@
 #include "shared/text/regex.h"
 
 #include <gtest/gtest.h>
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+#include <unicode/utext.h>
+
+#include <memory>
 
 namespace text {
 namespace {
@@ -88,6 +93,119 @@ TEST(Regex, FirstMatchGroupsAndByteOffsets) {
     ASSERT_EQ(m.has_value(), c.groups.has_value());
     if (m) {
       EXPECT_EQ(spans(*m), *c.groups);
+    }
+  }
+}
+
+// The matcher reading the text as UTF-8 itself, whose native indexes are then byte offsets, and
+// ICU's own replacement on UTF-16: what the searches must give, whatever text they take a short
+// way through.
+struct IcuReference {
+  std::unique_ptr<icu::RegexPattern> pattern;
+
+  IcuReference(const char* source, unsigned options) {
+    UErrorCode status = U_ZERO_ERROR;
+    uint32_t flags = 0;
+    if (options & kRegexCaseInsensitive) flags |= UREGEX_CASE_INSENSITIVE;
+    if (options & kRegexAnchorsMatchLines) flags |= UREGEX_MULTILINE;
+    pattern.reset(icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(source), flags, status));
+  }
+
+  std::vector<std::vector<std::optional<Span>>> allMatches(const std::string& s) const {
+    UErrorCode status = U_ZERO_ERROR;
+    UText* ut = utext_openUTF8(nullptr, s.data(), static_cast<int64_t>(s.size()), &status);
+    std::unique_ptr<icu::RegexMatcher> m(pattern->matcher(status));
+    m->reset(ut);
+    std::vector<std::vector<std::optional<Span>>> out;
+    while (m->find(status) && U_SUCCESS(status)) {
+      std::vector<std::optional<Span>> groups;
+      for (int32_t g = 0; g <= m->groupCount(); ++g) {
+        const int64_t begin = m->start64(g, status), end = m->end64(g, status);
+        if (begin < 0) {
+          groups.emplace_back(std::nullopt);
+          continue;
+        }
+        const auto b = static_cast<std::size_t>(begin), e = static_cast<std::size_t>(end);
+        groups.emplace_back(Span{b, e, s.substr(b, e - b)});
+      }
+      out.push_back(std::move(groups));
+    }
+    m.reset();
+    utext_close(ut);
+    return out;
+  }
+
+  std::string replaceAll(const std::string& s, const std::string& replacement) const {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString input = icu::UnicodeString::fromUTF8(s);
+    std::unique_ptr<icu::RegexMatcher> m(pattern->matcher(input, status));
+    const icu::UnicodeString result = m->replaceAll(icu::UnicodeString::fromUTF8(replacement), status);
+    std::string out;
+    result.toUTF8String(out);
+    return out;
+  }
+};
+
+TEST(Regex, AgreesWithTheMatcherReadingUtf8) {
+  const struct {
+    const char* pattern;
+    unsigned options;
+  } patterns[] = {
+      {"(\\d{1,2}):(\\d{2})\\s?(AM|PM)?", kRegexNone},
+      {"(\\w+)\\s+(\\w+)", kRegexNone},
+      {"ss", kRegexCaseInsensitive},       // "ß" folds to two letters
+      {"\u00DF", kRegexCaseInsensitive},
+      {"k", kRegexCaseInsensitive},        // the Kelvin sign folds to "k"
+      {"s(t)", kRegexCaseInsensitive},     // the long s folds to "s"
+      {"ffi", kRegexCaseInsensitive},      // one ligature, three letters
+      {"caf\u00E9", kRegexCaseInsensitive},
+      {"e\u0301", kRegexNone},
+      {"\\X", kRegexNone},                 // grapheme clusters
+      {"\\b\\w", kRegexNone},
+      {"(.)\\1", kRegexNone},
+      {".", kRegexNone},
+      {"\\p{Mn}+", kRegexNone},
+      {"(?<=\u00E9)x", kRegexNone},
+      {"\uFFFD", kRegexNone},
+      {"^\\S+$", kRegexAnchorsMatchLines},
+      {"x*", kRegexNone},
+      {"", kRegexNone},
+      {"[^a-z ]+", kRegexNone},
+      {", Read$", kRegexCaseInsensitive},
+  };
+  const std::string texts[] = {
+      "",
+      "plain ascii 10:30 AM, read",
+      "caf\u00E9 10:30 PM caf\u00E9",             // composed
+      "cafe\u0301 x\u00E9x",                      // decomposed, then a lookbehind
+      "STRASSE stra\u00DFe Stra\u1E9Ee",
+      "\u212A Kelvin kk \u017Ft \u017FT",
+      "o\uFB03ce office",
+      "\U0001F44D\U0001F3FD ok \U0001F1EE\U0001F1F3 10:05",  // surrogate pairs in UTF-16
+      "\u0130stanbul \u03A3\u0391\u03A3 \u0663:\u0664\u0665",
+      "line\r\nnext\nlast",
+      "\u00E9\u00E9\u00E9 aa bb",
+      "\xC3( a\xFF" "b \xE2\x82 \xF0\x9F\x98 \xC0\xAF \xED\xA0\x80 12:00",  // ill-formed
+      "\xE2\x80\xA2 ok, READ",
+  };
+  for (const auto& p : patterns) {
+    const Regex* re = Regex::get(p.pattern, p.options);
+    ASSERT_NE(re, nullptr) << p.pattern;
+    const IcuReference reference(p.pattern, p.options);
+    for (const std::string& s : texts) {
+      SCOPED_TRACE(std::string(p.pattern) + " on " + s);
+      const auto expected = reference.allMatches(s);
+      std::vector<std::vector<std::optional<Span>>> got;
+      for (const RegexMatch& m : re->allMatches(s)) got.push_back(spans(m));
+      EXPECT_EQ(got, expected);
+      const auto first = re->firstMatch(s);
+      ASSERT_EQ(first.has_value(), !expected.empty());
+      if (first) {
+        EXPECT_EQ(spans(*first), expected.front());
+      }
+      EXPECT_EQ(re->matchesAnywhere(s), !expected.empty());
+      EXPECT_EQ(re->replaceAll(s, "<>"), reference.replaceAll(s, "<>"));
+      EXPECT_EQ(re->replaceAll(s, "[$0]"), reference.replaceAll(s, "[$0]"));
     }
   }
 }
