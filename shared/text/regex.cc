@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "shared/text/text.h"
+
 namespace text {
 namespace {
 
@@ -46,26 +48,41 @@ uint32_t icuFlags(unsigned options) {
 
 // The searched text as UTF-16, where ICU's matcher runs fastest, with the byte offset of each
 // UTF-16 unit so that positions come back as byte offsets. The buffers are kept from one search
-// to the next: the programs are single-threaded and no search nests in another.
+// to the next, and a text searched again (several patterns on one text) is not converted again:
+// the programs are single-threaded and no search nests in another.
 class Utf16Input {
  public:
   // False for ill-formed UTF-8, which is searched as UTF-8 instead (see Utf8Text).
   bool load(std::string_view s) {
-    units_.resize(s.size() + 1);
+    if (loaded_ && s.size() == text_.size() && std::memcmp(s.data(), text_.data(), s.size()) == 0)
+      return wellFormed_;
+    text_.assign(s);
+    loaded_ = true;
+    wellFormed_ = convert(s);
+    return wellFormed_;
+  }
+
+  // The units as a read-only string that aliases them; the matcher takes it as one chunk.
+  const icu::UnicodeString& text() const { return alias_; }
+
+  std::size_t byteOffset(int64_t index) const {
+    return ascii_ ? static_cast<std::size_t>(index) : offsets_[static_cast<std::size_t>(index)];
+  }
+
+ private:
+  bool convert(std::string_view s) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
     const std::size_t n = s.size();
-    std::size_t i = 0;
-    // ASCII widens unit for unit; an index is then its own byte offset.
-    for (; i < n && bytes[i] < 0x80; ++i) units_[i] = bytes[i];
-    ascii_ = i == n;
+    units_.resize(n + 1);
+    ascii_ = isAscii(s);
     if (ascii_) {
-      length_ = static_cast<int64_t>(n);
-      return true;
+      // Each byte widens to one unit, and an index is its own byte offset.
+      for (std::size_t i = 0; i < n; ++i) units_[i] = bytes[i];
+      return alias(n);
     }
     offsets_.resize(n + 1);
-    for (std::size_t k = 0; k <= i; ++k) offsets_[k] = static_cast<uint32_t>(k);
-    std::size_t unit = i;
-    while (i < n) {
+    std::size_t unit = 0;
+    for (std::size_t i = 0; i < n;) {
       const std::size_t start = i;
       UChar32 c;
       U8_NEXT(bytes, i, n, c);
@@ -80,28 +97,21 @@ class Utf16Input {
       offsets_[unit++] = static_cast<uint32_t>(start);
     }
     offsets_[unit] = static_cast<uint32_t>(n);
-    length_ = static_cast<int64_t>(unit);
+    return alias(unit);
+  }
+
+  bool alias(std::size_t length) {
+    alias_.setTo(false, units_.data(), static_cast<int32_t>(length));
     return true;
   }
 
-  // A UText over the units: ICU's matcher takes it as one chunk.
-  UText* text(UErrorCode& status) { return utext_openUChars(&ut_, units_.data(), length_, &status); }
-
-  std::size_t byteOffset(int64_t index) const {
-    return ascii_ ? static_cast<std::size_t>(index) : offsets_[static_cast<std::size_t>(index)];
-  }
-
-  Utf16Input() = default;
-  ~Utf16Input() { utext_close(&ut_); }
-  Utf16Input(const Utf16Input&) = delete;
-  Utf16Input& operator=(const Utf16Input&) = delete;
-
- private:
+  std::string text_;  // the text converted last
+  bool loaded_ = false;
+  bool wellFormed_ = false;
+  bool ascii_ = true;
   std::vector<char16_t> units_;
   std::vector<uint32_t> offsets_;
-  bool ascii_ = true;
-  int64_t length_ = 0;
-  UText ut_ = UTEXT_INITIALIZER;
+  icu::UnicodeString alias_;
 };
 
 Utf16Input& sharedInput() {
@@ -176,11 +186,8 @@ struct Regex::Impl {
   bool start(std::string_view s, Search& search) {
     if (!ensureMatcher()) return false;
     Utf16Input& input = sharedInput();
-    UErrorCode status = U_ZERO_ERROR;
     if (input.load(s)) {
-      UText* ut = input.text(status);
-      if (U_FAILURE(status)) return false;
-      matcher->reset(ut);
+      matcher->reset(input.text());
       search.utf16 = &input;
     } else {
       search.illFormed.emplace(s);

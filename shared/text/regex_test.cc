@@ -210,6 +210,21 @@ TEST(Regex, AgreesWithTheMatcherReadingUtf8) {
   }
 }
 
+TEST(Regex, EachTextIsSearchedAsItselfAfterAnother) {
+  // Texts of one length, one after another, and one text again: positions come from the text
+  // being searched, not from the one before.
+  const Regex* digit = Regex::get("\\d");
+  struct Case {
+    std::string s;
+    std::size_t at;
+  } cases[] = {{"\u00E91x", 2}, {"1\u00E9x", 0}, {"x\u00E91", 3}, {"x\u00E91", 3}, {"ab1d", 2}, {"a\xFF" "1", 2}};
+  for (const auto& c : cases) {
+    const auto m = digit->firstMatch(c.s);
+    ASSERT_TRUE(m) << c.s;
+    EXPECT_EQ(m->whole().begin, c.at) << c.s;
+  }
+}
+
 TEST(Regex, GroupAccessor) {
   const auto m = Regex::get("(a)|(b)")->firstMatch("b");
   ASSERT_TRUE(m);

@@ -1,6 +1,8 @@
 #include "shared/text/text.h"
 
 #include <unicode/brkiter.h>
+#include <unicode/bytestream.h>
+#include <unicode/casemap.h>
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/regex.h>
@@ -10,9 +12,12 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace text {
 namespace {
@@ -78,12 +83,6 @@ icu::BreakIterator* characterIterator() {
   return iterator.get();
 }
 
-bool isAscii(std::string_view s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
 // Byte offsets of the grapheme-cluster boundaries of `s`, 0 and s.size() included; with a
 // `limit`, only the first limit + 1 of them, so that the start of a long text costs no more than
 // that start.
@@ -100,7 +99,8 @@ std::vector<std::size_t> characterBoundaries(std::string_view s,
     return out;
   }
   UErrorCode status = U_ZERO_ERROR;
-  UText* ut = utext_openUTF8(nullptr, s.data(), static_cast<int64_t>(s.size()), &status);
+  UText text = UTEXT_INITIALIZER;
+  UText* ut = utext_openUTF8(&text, s.data(), static_cast<int64_t>(s.size()), &status);
   icu::BreakIterator* it = characterIterator();
   if (U_FAILURE(status) || !it) {
     utext_close(ut);
@@ -140,6 +140,67 @@ bool isCharacterBoundary(const icu::UnicodeString& s, int32_t offset) {
   return it->isBoundary(offset);
 }
 
+// The same on UTF-8, at a byte offset that starts a code point.
+bool isCharacterBoundary(std::string_view s, std::size_t offset) {
+  if (offset == 0 || offset >= s.size()) return true;
+  icu::BreakIterator* it = characterIterator();
+  if (!it) return !U8_IS_TRAIL(s[offset]);
+  UErrorCode status = U_ZERO_ERROR;
+  UText text = UTEXT_INITIALIZER;
+  UText* ut = utext_openUTF8(&text, s.data(), static_cast<int64_t>(s.size()), &status);
+  it->setText(ut, status);
+  const bool boundary = U_SUCCESS(status) ? it->isBoundary(static_cast<int32_t>(offset)) : !U8_IS_TRAIL(s[offset]);
+  utext_close(ut);
+  return boundary;
+}
+
+// A text in canonical form (NFC) as UTF-8, without leaving UTF-8: the text itself when it is
+// already in the form (ASCII always is), else its normalisation. Ill-formed UTF-8 has none here:
+// those texts take the UTF-16 way, on which each ill-formed sequence reads as U+FFFD.
+class CanonicalUtf8 {
+ public:
+  explicit CanonicalUtf8(std::string_view s) {
+    if (isAscii(s)) {
+      view_ = s;
+      return;
+    }
+    if (!isWellFormedUtf8(s)) return;
+    const icu::StringPiece piece(s.data(), static_cast<int32_t>(s.size()));
+    UErrorCode status = U_ZERO_ERROR;
+    if (nfc()->isNormalizedUTF8(piece, status) && U_SUCCESS(status)) {
+      view_ = s;
+      return;
+    }
+    status = U_ZERO_ERROR;
+    icu::StringByteSink<std::string> sink(&storage_, static_cast<int32_t>(s.size()));
+    nfc()->normalizeUTF8(0, piece, sink, nullptr, status);
+    if (U_SUCCESS(status)) view_ = storage_;
+  }
+  CanonicalUtf8(const CanonicalUtf8&) = delete;
+  CanonicalUtf8& operator=(const CanonicalUtf8&) = delete;
+
+  bool ok() const { return view_.has_value(); }
+  std::string_view text() const { return *view_; }
+
+ private:
+  std::string storage_;
+  std::optional<std::string_view> view_;
+};
+
+// Full case mapping of well-formed UTF-8 in the root locale, without leaving UTF-8; none for
+// ill-formed text (the UTF-16 way reads its ill-formed sequences as U+FFFD, this one would copy
+// them).
+using Utf8CaseMap = void (*)(const char*, uint32_t, icu::StringPiece, icu::ByteSink&, icu::Edits*, UErrorCode&);
+std::optional<std::string> caseMappedUtf8(std::string_view s, Utf8CaseMap map) {
+  if (!isWellFormedUtf8(s)) return std::nullopt;
+  std::string out;
+  icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(s.size()));
+  UErrorCode status = U_ZERO_ERROR;
+  map("", 0, icu::StringPiece(s.data(), static_cast<int32_t>(s.size())), sink, nullptr, status);
+  if (U_FAILURE(status)) return std::nullopt;
+  return out;
+}
+
 // ICU's literal case-insensitive matching applies full case folding ("ß" matches "SS"). The
 // compiled pattern of each probe is kept for the life of the process; failures too.
 const icu::RegexPattern* caseInsensitiveLiteral(std::string_view probe) {
@@ -162,6 +223,7 @@ std::string lowercased(std::string_view s) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
   }
+  if (auto mapped = caseMappedUtf8(s, icu::CaseMap::utf8ToLower)) return std::move(*mapped);
   icu::UnicodeString u = toUnicode(s);
   u.toLower(icu::Locale::getRoot());
   return toUtf8(u);
@@ -174,6 +236,7 @@ std::string uppercased(std::string_view s) {
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return out;
   }
+  if (auto mapped = caseMappedUtf8(s, icu::CaseMap::utf8ToUpper)) return std::move(*mapped);
   icu::UnicodeString u = toUnicode(s);
   u.toUpper(icu::Locale::getRoot());
   return toUtf8(u);
@@ -196,9 +259,19 @@ std::string trimPunctuationAndBlanks(std::string_view s) {
 
 std::string removeCharacters(std::string_view s, std::string_view set) {
   const std::u32string cps = toCodePoints(set);
+  // An ASCII byte is a character of its own, looked up in a table; other bytes are decoded.
+  std::array<bool, 0x80> asciiInSet{};
+  for (char32_t c : cps)
+    if (c < 0x80) asciiInSet[c] = true;
   std::string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
+    const auto byte = static_cast<unsigned char>(s[i]);
+    if (byte < 0x80) {
+      if (!asciiInSet[byte]) out.push_back(static_cast<char>(byte));
+      ++i;
+      continue;
+    }
     const std::size_t start = i;
     if (!inSet(cps, nextCodePoint(s, i))) out.append(s.substr(start, i - start));
   }
@@ -235,6 +308,8 @@ std::string dropLastCharacters(std::string_view s, std::size_t n) {
 bool canonicallyEqual(std::string_view a, std::string_view b) {
   if (a == b) return true;
   if (isAscii(a) && isAscii(b)) return false;
+  const CanonicalUtf8 na(a), nb(b);
+  if (na.ok() && nb.ok()) return na.text() == nb.text();
   return normalized(a) == normalized(b);
 }
 
@@ -244,6 +319,9 @@ bool hasPrefixCanonical(std::string_view s, std::string_view prefix) {
   if (isAscii(s) && isAscii(prefix))
     return s.starts_with(prefix) &&
            !(prefix.back() == '\r' && s.size() > prefix.size() && s[prefix.size()] == '\n');
+  const CanonicalUtf8 cs(s), cp(prefix);
+  if (cs.ok() && cp.ok())
+    return cs.text().starts_with(cp.text()) && isCharacterBoundary(cs.text(), cp.text().size());
   const icu::UnicodeString ns = normalized(s);
   const icu::UnicodeString np = normalized(prefix);
   return ns.startsWith(np) && isCharacterBoundary(ns, np.length());
@@ -255,6 +333,9 @@ bool hasSuffixCanonical(std::string_view s, std::string_view suffix) {
     const std::size_t cut = s.size() - std::min(s.size(), suffix.size());
     return s.ends_with(suffix) && !(suffix.front() == '\n' && cut > 0 && s[cut - 1] == '\r');
   }
+  const CanonicalUtf8 cs(s), cx(suffix);
+  if (cs.ok() && cx.ok())
+    return cs.text().ends_with(cx.text()) && isCharacterBoundary(cs.text(), cs.text().size() - cx.text().size());
   const icu::UnicodeString ns = normalized(s);
   const icu::UnicodeString nx = normalized(suffix);
   return ns.endsWith(nx) && isCharacterBoundary(ns, ns.length() - nx.length());
@@ -262,6 +343,13 @@ bool hasSuffixCanonical(std::string_view s, std::string_view suffix) {
 
 bool containsCanonical(std::string_view s, std::string_view probe) {
   if (probe.empty()) return false;
+  const CanonicalUtf8 cs(s), cp(probe);
+  if (cs.ok() && cp.ok()) {
+    const std::string_view t = cs.text(), p = cp.text();
+    for (std::size_t at = t.find(p); at != std::string_view::npos; at = t.find(p, at + 1))
+      if (isCharacterBoundary(t, at) && isCharacterBoundary(t, at + p.size())) return true;
+    return false;
+  }
   const icu::UnicodeString ns = normalized(s);
   const icu::UnicodeString np = normalized(probe);
   for (int32_t at = ns.indexOf(np); at >= 0; at = ns.indexOf(np, at + 1))
@@ -270,6 +358,7 @@ bool containsCanonical(std::string_view s, std::string_view probe) {
 }
 
 std::string canonicalKey(std::string_view s) {
+  if (const CanonicalUtf8 key(s); key.ok()) return std::string(key.text());
   UErrorCode status = U_ZERO_ERROR;
   const icu::UnicodeString u = toUnicode(s);
   // Most texts are already in the form: they come back without a round trip through ICU.
@@ -278,10 +367,32 @@ std::string canonicalKey(std::string_view s) {
 }
 
 bool mayContainIgnoringCase(std::string_view s, std::string_view asciiProbe) {
-  if (!isAscii(s)) return true;
   auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
-  auto equal = [&](char a, char b) { return lower(a) == lower(b); };
-  return std::search(s.begin(), s.end(), asciiProbe.begin(), asciiProbe.end(), equal) != s.end();
+  if (asciiProbe.empty()) return !s.empty();
+  // Found in any text, the probe is there; not found, only ASCII text is sure not to hold it.
+  const char first = lower(asciiProbe.front());
+  const std::size_t length = asciiProbe.size();
+  for (std::size_t i = 0; i + length <= s.size(); ++i) {
+    if (lower(s[i]) != first) continue;
+    std::size_t k = 1;
+    while (k < length && lower(s[i + k]) == lower(asciiProbe[k])) ++k;
+    if (k == length) return true;
+  }
+  return !isAscii(s);
+}
+
+bool isAscii(std::string_view s) {
+  // Eight bytes at a time: most interface text is ASCII, and this test precedes most operations.
+  const char* p = s.data();
+  std::size_t n = s.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    if (word & 0x8080808080808080ull) return false;
+  }
+  for (; n > 0; ++p, --n)
+    if (static_cast<unsigned char>(*p) >= 0x80) return false;
+  return true;
 }
 
 bool isWellFormedUtf8(std::string_view text) {
@@ -402,11 +513,13 @@ std::optional<std::int64_t> parseInteger(std::string_view s) {
 }
 
 bool isBlank(char32_t c) {
-  return c == U'\t' || (c <= 0x10FFFF && u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR);
+  if (c < 0x80) return c == U' ' || c == U'\t';  // the one ASCII space separator, and tab
+  return c <= 0x10FFFF && u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
 }
 
 bool isWhitespaceOrNewline(char32_t c) {
-  if ((c >= 0x09 && c <= 0x0D) || c == 0x85) return true;
+  if ((c >= 0x09 && c <= 0x0D) || c == 0x85 || c == U' ') return true;
+  if (c < 0x80) return false;
   return c <= 0x10FFFF && (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_Z_MASK) != 0;
 }
 

@@ -80,6 +80,10 @@ bool isDecimalDigit(char32_t c);           // Unicode Nd
 bool isLetter(char32_t c);                 // Unicode L*
 bool isPunctuation(char32_t c);            // Unicode P*
 
+// True when every byte is below 0x80: each byte is then one character of its own (but a carriage
+// return before a line feed, which the two make together).
+bool isAscii(std::string_view s);
+
 // True when the bytes are well-formed UTF-8 (a document about to be written is checked with it).
 bool isWellFormedUtf8(std::string_view s);
 

@@ -4,6 +4,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
 
 #include <cstdint>
 #include <limits>
@@ -250,6 +254,87 @@ TEST(Canonical, KeyIsTheSameForEquivalentTexts) {
   EXPECT_NE(canonicalKey("a"), canonicalKey("A"));
 }
 
+// The operations that stay in UTF-8 must give what the same operation gives on UTF-16, where
+// each ill-formed sequence reads as U+FFFD: the reference below works that way.
+namespace utf16 {
+
+icu::UnicodeString from(std::string_view s) {
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+}
+
+std::string to(const icu::UnicodeString& u) {
+  std::string out;
+  u.toUTF8String(out);
+  return out;
+}
+
+icu::UnicodeString nfc(std::string_view s) {
+  UErrorCode status = U_ZERO_ERROR;
+  return icu::Normalizer2::getNFCInstance(status)->normalize(from(s), status);
+}
+
+bool boundary(const icu::UnicodeString& s, int32_t at) {
+  if (at <= 0 || at >= s.length()) return true;
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  it->setText(s);
+  return it->isBoundary(at);
+}
+
+bool hasPrefix(std::string_view s, std::string_view p) {
+  const icu::UnicodeString ns = nfc(s), np = nfc(p);
+  return p.empty() || (ns.startsWith(np) && boundary(ns, np.length()));
+}
+
+bool hasSuffix(std::string_view s, std::string_view x) {
+  const icu::UnicodeString ns = nfc(s), nx = nfc(x);
+  return x.empty() || (ns.endsWith(nx) && boundary(ns, ns.length() - nx.length()));
+}
+
+bool contains(std::string_view s, std::string_view p) {
+  if (p.empty()) return false;
+  const icu::UnicodeString ns = nfc(s), np = nfc(p);
+  for (int32_t at = ns.indexOf(np); at >= 0; at = ns.indexOf(np, at + 1))
+    if (boundary(ns, at) && boundary(ns, at + np.length())) return true;
+  return false;
+}
+
+std::string key(std::string_view s) {
+  UErrorCode status = U_ZERO_ERROR;
+  if (icu::Normalizer2::getNFCInstance(status)->isNormalized(from(s), status)) return std::string(s);
+  return to(nfc(s));
+}
+
+}  // namespace utf16
+
+TEST(Utf8Paths, AgreeWithTheSameOperationsOnUtf16) {
+  const std::string texts[] = {
+      "", "a", "Sent ", "caf\u00E9", "cafe\u0301", "\u0301", "e\u0301\u0323", "e\u0323\u0301",
+      "\u017F", "\u212A", "\u212B", "\u00C5", "\u00DF", "\u03A3\u0391\u03A3 \u03C2",
+      "\u0130stanbul", "\uFB03", "\u0149", "\u0390", "\u01C5", kThumbMedium, kIndiaFlag, kFamily,
+      "a\r\nb", "\r\n", "\u1100\u1161\u11A8",  // a Hangul syllable in three jamo
+      "\xC3(", "a\xFF", "\xE2\x82", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC0\xAF",
+  };
+  const std::string probes[] = {"",       "e",       "\u00E9",  "e\u0301", "\u0301", "caf", "caf\u00E9",
+                                "\u212A", "K",       "\u00C5",  "\n",      "\r",     "a",   "\xFF",
+                                "\U0001F44D", "\U0001F3FD", "\U0001F1EE", "\u1100", "\xC3"};
+  for (const std::string& s : texts) {
+    SCOPED_TRACE(s);
+    icu::UnicodeString lower = utf16::from(s), upper = utf16::from(s);
+    EXPECT_EQ(lowercased(s), utf16::to(lower.toLower(icu::Locale::getRoot())));
+    EXPECT_EQ(uppercased(s), utf16::to(upper.toUpper(icu::Locale::getRoot())));
+    EXPECT_EQ(canonicalKey(s), utf16::key(s));
+    for (const std::string& p : probes) {
+      SCOPED_TRACE(p);
+      EXPECT_EQ(canonicallyEqual(s, p), utf16::nfc(s) == utf16::nfc(p));
+      EXPECT_EQ(hasPrefixCanonical(s, p), utf16::hasPrefix(s, p));
+      EXPECT_EQ(hasSuffixCanonical(s, p), utf16::hasSuffix(s, p));
+      EXPECT_EQ(containsCanonical(s, p), utf16::contains(s, p));
+      EXPECT_EQ(containsCanonical(s + p + s, p), utf16::contains(s + p + s, p));
+    }
+  }
+}
+
 TEST(Literal, ByteTests) {
   struct Case {
     std::string s, probe;
@@ -361,6 +446,10 @@ TEST(Replace, QuickCaseInsensitiveTestNeverMissesAMatch) {
       {"\u212Aey", "key", true},              // Kelvin sign folds to k
       {"caf\u00E9", "x", true},               // not ASCII: no quick answer
       {"a[b", "[B", true},
+      {"aaab", "AAB", true},  // a partial match just before the real one
+      {"ab", "abc", false},   // a probe longer than the text
+      {"note, READ", ", read", true},
+      {"note, REA", ", read", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(mayContainIgnoringCase(c.s, c.probe), c.may) << c.s << " / " << c.probe;
