@@ -278,7 +278,15 @@ std::string removeCharacters(std::string_view s, std::string_view set) {
   return out;
 }
 
-std::size_t characterCount(std::string_view s) { return characterBoundaries(s).size() - 1; }
+std::size_t characterCount(std::string_view s) {
+  if (isAscii(s)) {
+    // Every byte is a character, but a carriage return and the line feed after it make one.
+    std::size_t count = s.size();
+    for (std::size_t i = s.find("\r\n"); i != std::string_view::npos; i = s.find("\r\n", i + 2)) --count;
+    return count;
+  }
+  return characterBoundaries(s).size() - 1;
+}
 
 std::string prefixCharacters(std::string_view s, std::size_t n) {
   const auto b = characterBoundaries(s, n);

@@ -142,6 +142,7 @@ TEST(Characters, CountsExtendedGraphemeClusters) {
       {kFamily, 1},
       {"\r\n", 1},
       {"\n\r", 2},
+      {"a\r\n\r\nb\r", 5},
       {"\u0939\u093F", 1},  // Devanagari consonant + vowel sign
       {"\uAC01", 1},
       {"\u1100\u1161\u11A8", 1},  // the same syllable as conjoining jamo
