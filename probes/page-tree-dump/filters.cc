@@ -101,7 +101,7 @@ bool contains(const std::array<std::string_view, N>& set, std::string_view value
 bool startsWithDigit(std::string_view t) {
   if (t.empty()) return false;
   if (static_cast<unsigned char>(t.front()) < 0x80) return t.front() >= '0' && t.front() <= '9';
-  return text::isDecimalDigit(text::toCodePoints(t.substr(0, std::min<std::size_t>(t.size(), 4))).front());
+  return text::isDecimalDigit(text::firstCodePoint(t));
 }
 
 }  // namespace

@@ -323,4 +323,8 @@ std::string Regex::replaceAll(std::string_view s, std::string_view replacement) 
   return out;
 }
 
+bool GuardedPattern::mayMatch(std::string_view s) const {
+  return required.empty() || mayContainIgnoringCase(s, required);
+}
+
 }  // namespace text

@@ -55,4 +55,17 @@ class Regex {
   Impl* impl_;
 };
 
+// A pattern with an ASCII literal that every match of it holds, in some letter case. Most texts
+// hold none of the words a pattern looks for, and telling so costs a scan of the text where a
+// search costs at least the start of ICU's matcher.
+struct GuardedPattern {
+  std::string_view pattern;
+  std::string_view required;  // empty: no literal is known, and every text is searched
+  unsigned options = kRegexNone;
+
+  const Regex* regex() const { return Regex::get(pattern, options); }
+  // False only when no match can be in `s` (see mayContainIgnoringCase).
+  bool mayMatch(std::string_view s) const;
+};
+
 }  // namespace text

@@ -288,23 +288,45 @@ std::size_t characterCount(std::string_view s) {
   return characterBoundaries(s).size() - 1;
 }
 
+namespace {
+
+// In ASCII text every byte is a character but for a carriage return before a line feed: the byte
+// offset n characters from the start, or from the end, without the character iterator.
+std::size_t asciiForward(std::string_view s, std::size_t n) {
+  std::size_t i = 0;
+  for (; n > 0 && i < s.size(); --n) i += (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ? 2 : 1;
+  return i;
+}
+
+std::size_t asciiBackward(std::string_view s, std::size_t n) {
+  std::size_t i = s.size();
+  for (; n > 0 && i > 0; --n) i -= (i >= 2 && s[i - 2] == '\r' && s[i - 1] == '\n') ? 2 : 1;
+  return i;
+}
+
+}  // namespace
+
 std::string prefixCharacters(std::string_view s, std::size_t n) {
+  if (isAscii(s)) return std::string(s.substr(0, asciiForward(s, n)));
   const auto b = characterBoundaries(s, n);
   return std::string(s.substr(0, b[std::min(n, b.size() - 1)]));
 }
 
 std::string suffixCharacters(std::string_view s, std::size_t n) {
+  if (isAscii(s)) return std::string(s.substr(asciiBackward(s, n)));
   const auto b = characterBoundaries(s);
   const std::size_t count = b.size() - 1;
   return std::string(s.substr(b[count - std::min(n, count)]));
 }
 
 std::string dropFirstCharacters(std::string_view s, std::size_t n) {
+  if (isAscii(s)) return std::string(s.substr(asciiForward(s, n)));
   const auto b = characterBoundaries(s);
   return std::string(s.substr(b[std::min(n, b.size() - 1)]));
 }
 
 std::string dropLastCharacters(std::string_view s, std::size_t n) {
+  if (isAscii(s)) return std::string(s.substr(0, asciiBackward(s, n)));
   const auto b = characterBoundaries(s);
   const std::size_t count = b.size() - 1;
   return std::string(s.substr(0, b[count - std::min(n, count)]));
@@ -541,6 +563,11 @@ bool isLetter(char32_t c) {
 
 bool isPunctuation(char32_t c) {
   return c <= 0x10FFFF && (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_P_MASK) != 0;
+}
+
+char32_t firstCodePoint(std::string_view s) {
+  std::size_t i = 0;
+  return nextCodePoint(s, i);
 }
 
 std::u32string toCodePoints(std::string_view s) {

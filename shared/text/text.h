@@ -87,6 +87,10 @@ bool isAscii(std::string_view s);
 // True when the bytes are well-formed UTF-8 (a document about to be written is checked with it).
 bool isWellFormedUtf8(std::string_view s);
 
+// The first code point of a non-empty text, as toCodePoints(s).front() gives it, without decoding
+// the rest.
+char32_t firstCodePoint(std::string_view s);
+
 // Decodes UTF-8 into code points (input is always well-formed here; the loader mends it).
 std::u32string toCodePoints(std::string_view s);
 std::string fromCodePoints(std::u32string_view s);

@@ -175,6 +175,16 @@ TEST(Characters, CutsNeverSplitACharacter) {
   }
   EXPECT_EQ(prefixCharacters("", 3), "");
   EXPECT_EQ(suffixCharacters("", 3), "");
+  // ASCII text takes a short way: the same cuts as the text with a further character after it,
+  // which goes through the character iterator.
+  const std::string ascii = "\r\na\r\r\n\nb\r\n";  // 7 characters: CR LF, a, CR, CR LF, LF, b, CR LF
+  const std::string more = ascii + kEAcute;
+  for (std::size_t n = 0; n <= 8; ++n) {
+    EXPECT_EQ(prefixCharacters(ascii, n), prefixCharacters(more, std::min<std::size_t>(n, 7))) << n;
+    EXPECT_EQ(suffixCharacters(ascii, n) + kEAcute, suffixCharacters(more, n + 1)) << n;
+    EXPECT_EQ(dropFirstCharacters(ascii, n) + kEAcute, dropFirstCharacters(more, std::min<std::size_t>(n, 7))) << n;
+    EXPECT_EQ(dropLastCharacters(ascii, n), dropLastCharacters(more, n + 1)) << n;
+  }
   EXPECT_EQ(dropFirstCharacters("", 3), "");
   EXPECT_EQ(dropLastCharacters("", 3), "");
 }
@@ -521,6 +531,9 @@ TEST(CodePoints, RoundTrip) {
   EXPECT_EQ(fromCodePoints(U""), "");
   // Values that are not scalar values come out as the replacement character.
   EXPECT_EQ(fromCodePoints(std::u32string{0xD800, 0x110000}), "\uFFFD\uFFFD");
+  for (const std::string& t : {std::string("a"), cat({kFamily, "x"}), std::string("\u0301e"), std::string("\xF0\x9F\x98"),
+                               std::string("\xC3("), std::string("\xFF" "a")})
+    EXPECT_EQ(firstCodePoint(t), toCodePoints(t).front()) << t;
 }
 
 }  // namespace

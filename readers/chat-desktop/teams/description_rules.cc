@@ -44,7 +44,7 @@ bool isCommonWord(const std::string& lowered) {
 
 bool isNameLike(const std::string& word) {
   if (word.empty() || isCommonWord(text::lowercased(word))) return false;
-  return text::isLetter(text::toCodePoints(word).front());
+  return text::isLetter(text::firstCodePoint(word));
 }
 
 }  // namespace

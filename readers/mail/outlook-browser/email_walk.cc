@@ -8,6 +8,10 @@
 
 namespace mail::outlook::browser {
 
+// Each with a literal that any match holds: a text without it is not searched.
+const text::GuardedPattern kDateAndTime{R"(^[A-Za-z]{3}\s+\d{1,2}/\d{1,2}/\d{4}\s+\d{1,2}:\d{2}$)", "/"};
+const text::GuardedPattern kClockTime{R"(^\d{1,2}:\d{2}(AM|PM)?$)", ":"};
+
 namespace {
 
 using accessibility::AXUIElementRef;
@@ -24,13 +28,9 @@ constexpr int kBodyDescentDepth = 5;
 // A body container's title longer than this replaces a shorter body found earlier.
 constexpr std::size_t kLongBody = 100;
 
-// "Wed 1/15/2025 9:12": three letters, a date with slashes, a clock time.
-constexpr std::string_view kDateAndTime = R"(^[A-Za-z]{3}\s+\d{1,2}/\d{1,2}/\d{4}\s+\d{1,2}:\d{2}$)";
-// A list row's clock time, with "AM" or "PM" written straight after it or not at all.
-constexpr std::string_view kClockTime = R"(^\d{1,2}:\d{2}(AM|PM)?$)";
-
-bool matches(std::string_view pattern, std::string_view s) {
-  const text::Regex* regex = text::Regex::get(pattern);
+bool matches(const text::GuardedPattern& pattern, std::string_view s) {
+  if (!pattern.mayMatch(s)) return false;
+  const text::Regex* regex = pattern.regex();
   return regex && regex->matchesAnywhere(s);
 }
 
