@@ -259,22 +259,30 @@ std::string trimPunctuationAndBlanks(std::string_view s) {
 
 std::string removeCharacters(std::string_view s, std::string_view set) {
   const std::u32string cps = toCodePoints(set);
-  // An ASCII byte is a character of its own, looked up in a table; other bytes are decoded.
+  // An ASCII byte is a character of its own, looked up in a table; other bytes are decoded. The
+  // text between removed characters is copied in pieces, and ASCII text that none of the set's
+  // characters can be in is copied whole.
   std::array<bool, 0x80> asciiInSet{};
-  for (char32_t c : cps)
-    if (c < 0x80) asciiInSet[c] = true;
+  bool anyAscii = false;
+  for (char32_t c : cps) {
+    if (c >= 0x80) continue;
+    asciiInSet[c] = true;
+    anyAscii = true;
+  }
+  if (!anyAscii && isAscii(s)) return std::string(s);
   std::string out;
   out.reserve(s.size());
+  std::size_t copied = 0;
   for (std::size_t i = 0; i < s.size();) {
-    const auto byte = static_cast<unsigned char>(s[i]);
-    if (byte < 0x80) {
-      if (!asciiInSet[byte]) out.push_back(static_cast<char>(byte));
-      ++i;
-      continue;
-    }
     const std::size_t start = i;
-    if (!inSet(cps, nextCodePoint(s, i))) out.append(s.substr(start, i - start));
+    const auto byte = static_cast<unsigned char>(s[i]);
+    const bool removed = byte < 0x80 ? asciiInSet[byte] : inSet(cps, nextCodePoint(s, i));
+    if (byte < 0x80) ++i;
+    if (!removed) continue;
+    out.append(s.substr(copied, start - copied));
+    copied = i;
   }
+  out.append(s.substr(copied));
   return out;
 }
 
@@ -346,7 +354,10 @@ bool canonicallyEqual(std::string_view a, std::string_view b) {
 // An empty probe matches, as a plain prefix/suffix test would.
 bool hasPrefixCanonical(std::string_view s, std::string_view prefix) {
   if (prefix.empty()) return true;
-  if (isAscii(s) && isAscii(prefix))
+  // An ASCII prefix is decided by the text's bytes as far as the one after it, when those are
+  // ASCII: an ASCII character starts a stretch that normalises on its own, and two ASCII
+  // characters make one only as a carriage return and a line feed.
+  if (isAscii(prefix) && isAscii(s.substr(0, prefix.size() + 1)))
     return s.starts_with(prefix) &&
            !(prefix.back() == '\r' && s.size() > prefix.size() && s[prefix.size()] == '\n');
   const CanonicalUtf8 cs(s), cp(prefix);
@@ -359,7 +370,9 @@ bool hasPrefixCanonical(std::string_view s, std::string_view prefix) {
 
 bool hasSuffixCanonical(std::string_view s, std::string_view suffix) {
   if (suffix.empty()) return true;
-  if (isAscii(s) && isAscii(suffix)) {
+  // As for prefixes: the text's last bytes decide, from the one before the suffix on, when they
+  // are ASCII.
+  if (isAscii(suffix) && isAscii(s.substr(s.size() - std::min(s.size(), suffix.size() + 1)))) {
     const std::size_t cut = s.size() - std::min(s.size(), suffix.size());
     return s.ends_with(suffix) && !(suffix.front() == '\n' && cut > 0 && s[cut - 1] == '\r');
   }
@@ -400,13 +413,24 @@ bool mayContainIgnoringCase(std::string_view s, std::string_view asciiProbe) {
   auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
   if (asciiProbe.empty()) return !s.empty();
   // Found in any text, the probe is there; not found, only ASCII text is sure not to hold it.
+  // Candidates are the places of the probe's first letter in either case, found with memchr.
   const char first = lower(asciiProbe.front());
+  const char firstUpper = first >= 'a' && first <= 'z' ? static_cast<char>(first - ('a' - 'A')) : first;
   const std::size_t length = asciiProbe.size();
-  for (std::size_t i = 0; i + length <= s.size(); ++i) {
-    if (lower(s[i]) != first) continue;
-    std::size_t k = 1;
-    while (k < length && lower(s[i + k]) == lower(asciiProbe[k])) ++k;
-    if (k == length) return true;
+  if (length <= s.size()) {
+    const char* const end = s.data() + (s.size() - length + 1);  // the last place a match can start, plus one
+    for (const char* at = s.data(); at < end; ++at) {
+      const auto* lowerAt = static_cast<const char*>(std::memchr(at, first, static_cast<std::size_t>(end - at)));
+      const char* candidate = lowerAt ? lowerAt : end;
+      if (firstUpper != first)
+        if (const auto* upperAt = static_cast<const char*>(std::memchr(at, firstUpper, static_cast<std::size_t>(candidate - at))))
+          candidate = upperAt;
+      if (candidate == end) break;
+      std::size_t k = 1;
+      while (k < length && lower(candidate[k]) == lower(asciiProbe[k])) ++k;
+      if (k == length) return true;
+      at = candidate;
+    }
   }
   return !isAscii(s);
 }

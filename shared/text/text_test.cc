@@ -86,6 +86,10 @@ TEST(Trimming, CharacterSets) {
   // Removing a combining mark leaves its base letter.
   EXPECT_EQ(removeCharacters(kEPlusAcute, "\u0301"), "e");
   EXPECT_EQ(removeCharacters("abc", ""), "abc");
+  EXPECT_EQ(removeCharacters("\u200Ea\u200F\u200Fb\u200E", "\u200E\u200F"), "ab");
+  EXPECT_EQ(removeCharacters("plain text", "\u200E\u200F"), "plain text");
+  EXPECT_EQ(removeCharacters("-\u00E9-x--", "-\u00E9"), "x");
+  EXPECT_EQ(removeCharacters("a\xFF" "b\xC3", "\uFFFD"), "ab");  // ill-formed bytes read as U+FFFD
   // Punctuation of every P category and blanks go from the ends; symbols and line breaks stay.
   EXPECT_EQ(trimPunctuationAndBlanks(" (Bob) "), "Bob");
   EXPECT_EQ(trimPunctuationAndBlanks("\u00BFQu\u00E9?\u2026 \u00AB"), "Qu\u00E9");
@@ -325,10 +329,15 @@ TEST(Utf8Paths, AgreeWithTheSameOperationsOnUtf16) {
       "\u0130stanbul", "\uFB03", "\u0149", "\u0390", "\u01C5", kThumbMedium, kIndiaFlag, kFamily,
       "a\r\nb", "\r\n", "\u1100\u1161\u11A8",  // a Hangul syllable in three jamo
       "\xC3(", "a\xFF", "\xE2\x82", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC0\xAF",
+      // ASCII at one end and not at the other
+      "Sent \u00E9", "\u00E9 Sent x", "caf\u00E9 cafe", "\u212Aey", "\r\n\u00E9\r\n", "\u00E9\r", "x\r", "ey\u0301",
+      "\u0600ey",  // a prepended mark joins the character after it
+      "Sent \xFF",
   };
   const std::string probes[] = {"",       "e",       "\u00E9",  "e\u0301", "\u0301", "caf", "caf\u00E9",
                                 "\u212A", "K",       "\u00C5",  "\n",      "\r",     "a",   "\xFF",
-                                "\U0001F44D", "\U0001F3FD", "\U0001F1EE", "\u1100", "\xC3"};
+                                "\U0001F44D", "\U0001F3FD", "\U0001F1EE", "\u1100", "\xC3", "Sent ",
+                                "cafe",   "\r\n", "ey", " x", "\u00E9\r"};
   for (const std::string& s : texts) {
     SCOPED_TRACE(s);
     icu::UnicodeString lower = utf16::from(s), upper = utf16::from(s);
@@ -458,6 +467,8 @@ TEST(Replace, QuickCaseInsensitiveTestNeverMissesAMatch) {
       {"caf\u00E9", "x", true},               // not ASCII: no quick answer
       {"a[b", "[B", true},
       {"aaab", "AAB", true},  // a partial match just before the real one
+      {"hi, YESTERDAY", "yesterday", true},
+      {"hi, yEsTeRdAy", "YESTERDAY", true},
       {"ab", "abc", false},   // a probe longer than the text
       {"note, READ", ", read", true},
       {"note, REA", ", read", false},
