@@ -468,12 +468,14 @@ bool startsWith(std::string_view s, std::string_view prefix) { return s.starts_w
 
 bool endsWith(std::string_view s, std::string_view suffix) { return s.ends_with(suffix); }
 
-std::vector<std::string> split(std::string_view s, std::string_view separator) {
-  if (separator.empty()) return {std::string(s)};
-  std::vector<std::string> out;
+namespace {
+
+template <typename Piece>
+std::vector<Piece> splitInto(std::string_view s, std::string_view separator) {
+  if (separator.empty()) return {Piece(s)};
+  std::vector<Piece> out;
   std::size_t start = 0;
-  for (std::size_t at = s.find(separator); at != std::string_view::npos;
-       at = s.find(separator, start)) {
+  for (std::size_t at = s.find(separator); at != std::string_view::npos; at = s.find(separator, start)) {
     out.emplace_back(s.substr(start, at - start));
     start = at + separator.size();
   }
@@ -481,13 +483,32 @@ std::vector<std::string> split(std::string_view s, std::string_view separator) {
   return out;
 }
 
-std::string join(const std::vector<std::string>& pieces, std::string_view separator) {
+template <typename Pieces>
+std::string joinPieces(const Pieces& pieces, std::string_view separator) {
   std::string out;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     if (i > 0) out.append(separator);
     out.append(pieces[i]);
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<std::string> split(std::string_view s, std::string_view separator) {
+  return splitInto<std::string>(s, separator);
+}
+
+std::vector<std::string_view> splitViews(std::string_view s, std::string_view separator) {
+  return splitInto<std::string_view>(s, separator);
+}
+
+std::string join(const std::vector<std::string>& pieces, std::string_view separator) {
+  return joinPieces(pieces, separator);
+}
+
+std::string joinViews(std::span<const std::string_view> pieces, std::string_view separator) {
+  return joinPieces(pieces, separator);
 }
 
 std::optional<std::size_t> findFirst(std::string_view s, std::string_view probe) {

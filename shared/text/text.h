@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +59,10 @@ bool mayContainIgnoringCase(std::string_view s, std::string_view asciiProbe);
 // Splits at every occurrence of a non-empty separator, keeping empty pieces
 // ("a,,b" -> "a", "", "b"; "" -> one empty piece).
 std::vector<std::string> split(std::string_view s, std::string_view separator);
+// The same pieces as views into `s`, for a caller that keeps only some of them.
+std::vector<std::string_view> splitViews(std::string_view s, std::string_view separator);
 std::string join(const std::vector<std::string>& pieces, std::string_view separator);
+std::string joinViews(std::span<const std::string_view> pieces, std::string_view separator);
 
 // Byte offset of the first / last literal occurrence of a non-empty probe.
 std::optional<std::size_t> findFirst(std::string_view s, std::string_view probe);

@@ -407,8 +407,11 @@ TEST(SplitJoin, KeepsEmptyPieces) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(split(c.s, c.sep), c.pieces) << c.s << " / " << c.sep;
+    const std::vector<std::string_view> views = splitViews(c.s, c.sep);
+    EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), c.pieces) << c.s << " / " << c.sep;
     if (!c.sep.empty()) {
       EXPECT_EQ(join(c.pieces, c.sep), c.s) << c.s;
+      EXPECT_EQ(joinViews(views, c.sep), c.s) << c.s;
     }
   }
   EXPECT_EQ(join({}, ","), "");

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 
 #include "shared/text/regex.h"
 #include "shared/text/text.h"
@@ -73,9 +74,9 @@ void traverse(AXUIElementRef element, int d, const OutlookWalkRules& rules, Emai
   }
 
   if (value && matches(kDateAndTime, *value)) {
-    const std::vector<std::string> parts = text::split(*value, " ");
+    const std::vector<std::string_view> parts = text::splitViews(*value, " ");
     if (parts.size() > 2) {
-      if (data.date.empty()) data.date = parts[0] + " " + parts[1];
+      if (data.date.empty()) data.date = std::string(parts[0]) + " " + std::string(parts[1]);
       if (data.time.empty()) data.time = parts.back();
     }
   }
@@ -107,21 +108,22 @@ void appendGroups(AXUIElementRef element, const OutlookWalkRules& rules, int dep
 
 // One list row's value, "<sender> <subject…> <time> <preview…>"; none without a sender address.
 std::optional<OutlookEmail> parseListRow(const std::string& value) {
-  const std::vector<std::string> parts = text::split(value, " ");
+  const std::vector<std::string_view> parts = text::splitViews(value, " ");
   if (parts.size() <= 2 || !text::contains(parts[0], "@")) return std::nullopt;
+  const std::span<const std::string_view> words(parts);
 
   std::string subject, time, preview;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (!matches(kClockTime, parts[i])) continue;
-    subject = text::join(std::vector<std::string>(parts.begin() + 1, parts.begin() + i), " ");
+    subject = text::joinViews(words.subspan(1, i - 1), " ");
     time = parts[i];
     std::size_t previewStart = i + 1;
     // "10:30 AM": the suffix after the blank belongs to the time too.
     const bool suffixed = text::endsWith(time, "AM") || text::endsWith(time, "PM");
     if (!suffixed && previewStart < parts.size() && (parts[previewStart] == "AM" || parts[previewStart] == "PM"))
-      time += " " + parts[previewStart++];
+      time += " " + std::string(parts[previewStart++]);
     if (previewStart < parts.size()) {
-      preview = text::join(std::vector<std::string>(parts.begin() + previewStart, parts.end()), " ");
+      preview = text::joinViews(words.subspan(previewStart), " ");
       if (text::endsWith(preview, " selected")) preview.resize(preview.size() - 9);
     }
     break;
