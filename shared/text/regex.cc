@@ -169,9 +169,10 @@ RegexMatch currentMatch(const Search& search, std::string_view s) {
   return match;
 }
 
-// A replacement with neither "$" nor "\" is inserted as it stands.
+// A well-formed replacement with neither "$" nor "\" is inserted as it stands (ICU reads each
+// ill-formed sequence of a replacement as U+FFFD).
 bool isLiteralReplacement(std::string_view replacement) {
-  return replacement.find_first_of("$\\") == std::string_view::npos;
+  return replacement.find_first_of("$\\") == std::string_view::npos && isWellFormedUtf8(replacement);
 }
 
 }  // namespace

@@ -1,39 +1,14 @@
 #include "shared/text/regex.h"
 
 #include <gtest/gtest.h>
-#include <unicode/regex.h>
-#include <unicode/unistr.h>
-#include <unicode/utext.h>
 
-#include <memory>
+#include "shared/text/reference_testing.h"
 
 namespace text {
 namespace {
 
-struct Span {
-  std::size_t begin, end;
-  std::string text;
-};
-
-std::vector<std::optional<Span>> spans(const RegexMatch& m) {
-  std::vector<std::optional<Span>> out;
-  for (const auto& g : m.groups) {
-    if (g) {
-      out.push_back(Span{g->begin, g->end, g->text});
-    } else {
-      out.push_back(std::nullopt);
-    }
-  }
-  return out;
-}
-
-bool operator==(const Span& a, const Span& b) {
-  return a.begin == b.begin && a.end == b.end && a.text == b.text;
-}
-
-std::ostream& operator<<(std::ostream& os, const Span& s) {
-  return os << "[" << s.begin << "," << s.end << ")\"" << s.text << "\"";
-}
+using reference::Span;
+using reference::spans;
 
 TEST(Regex, CompilesOncePerPatternAndOptions) {
   const Regex* a = Regex::get("a+b");
@@ -97,55 +72,6 @@ TEST(Regex, FirstMatchGroupsAndByteOffsets) {
   }
 }
 
-// The matcher reading the text as UTF-8 itself, whose native indexes are then byte offsets, and
-// ICU's own replacement on UTF-16: what the searches must give, whatever text they take a short
-// way through.
-struct IcuReference {
-  std::unique_ptr<icu::RegexPattern> pattern;
-
-  IcuReference(const char* source, unsigned options) {
-    UErrorCode status = U_ZERO_ERROR;
-    uint32_t flags = 0;
-    if (options & kRegexCaseInsensitive) flags |= UREGEX_CASE_INSENSITIVE;
-    if (options & kRegexAnchorsMatchLines) flags |= UREGEX_MULTILINE;
-    pattern.reset(icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(source), flags, status));
-  }
-
-  std::vector<std::vector<std::optional<Span>>> allMatches(const std::string& s) const {
-    UErrorCode status = U_ZERO_ERROR;
-    UText* ut = utext_openUTF8(nullptr, s.data(), static_cast<int64_t>(s.size()), &status);
-    std::unique_ptr<icu::RegexMatcher> m(pattern->matcher(status));
-    m->reset(ut);
-    std::vector<std::vector<std::optional<Span>>> out;
-    while (m->find(status) && U_SUCCESS(status)) {
-      std::vector<std::optional<Span>> groups;
-      for (int32_t g = 0; g <= m->groupCount(); ++g) {
-        const int64_t begin = m->start64(g, status), end = m->end64(g, status);
-        if (begin < 0) {
-          groups.emplace_back(std::nullopt);
-          continue;
-        }
-        const auto b = static_cast<std::size_t>(begin), e = static_cast<std::size_t>(end);
-        groups.emplace_back(Span{b, e, s.substr(b, e - b)});
-      }
-      out.push_back(std::move(groups));
-    }
-    m.reset();
-    utext_close(ut);
-    return out;
-  }
-
-  std::string replaceAll(const std::string& s, const std::string& replacement) const {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString input = icu::UnicodeString::fromUTF8(s);
-    std::unique_ptr<icu::RegexMatcher> m(pattern->matcher(input, status));
-    const icu::UnicodeString result = m->replaceAll(icu::UnicodeString::fromUTF8(replacement), status);
-    std::string out;
-    result.toUTF8String(out);
-    return out;
-  }
-};
-
 TEST(Regex, AgreesWithTheMatcherReadingUtf8) {
   const struct {
     const char* pattern;
@@ -191,11 +117,11 @@ TEST(Regex, AgreesWithTheMatcherReadingUtf8) {
   for (const auto& p : patterns) {
     const Regex* re = Regex::get(p.pattern, p.options);
     ASSERT_NE(re, nullptr) << p.pattern;
-    const IcuReference reference(p.pattern, p.options);
+    const reference::Matcher reference(p.pattern, p.options);
     for (const std::string& s : texts) {
       SCOPED_TRACE(std::string(p.pattern) + " on " + s);
       const auto expected = reference.allMatches(s);
-      std::vector<std::vector<std::optional<Span>>> got;
+      std::vector<reference::Groups> got;
       for (const RegexMatch& m : re->allMatches(s)) got.push_back(spans(m));
       EXPECT_EQ(got, expected);
       const auto first = re->firstMatch(s);
@@ -206,6 +132,7 @@ TEST(Regex, AgreesWithTheMatcherReadingUtf8) {
       EXPECT_EQ(re->matchesAnywhere(s), !expected.empty());
       EXPECT_EQ(re->replaceAll(s, "<>"), reference.replaceAll(s, "<>"));
       EXPECT_EQ(re->replaceAll(s, "[$0]"), reference.replaceAll(s, "[$0]"));
+      EXPECT_EQ(re->replaceAll(s, "\xA3"), reference.replaceAll(s, "\xA3"));  // an ill-formed replacement
     }
   }
 }

@@ -1,13 +1,10 @@
 #include "shared/text/text.h"
 
+#include "shared/text/reference_testing.h"
 #include "shared/text/regex.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unicode/brkiter.h>
-#include <unicode/locid.h>
-#include <unicode/normalizer2.h>
-#include <unicode/unistr.h>
 
 #include <cstdint>
 #include <limits>
@@ -269,59 +266,8 @@ TEST(Canonical, KeyIsTheSameForEquivalentTexts) {
   EXPECT_NE(canonicalKey("a"), canonicalKey("A"));
 }
 
-// The operations that stay in UTF-8 must give what the same operation gives on UTF-16, where
-// each ill-formed sequence reads as U+FFFD: the reference below works that way.
-namespace utf16 {
-
-icu::UnicodeString from(std::string_view s) {
-  return icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
-}
-
-std::string to(const icu::UnicodeString& u) {
-  std::string out;
-  u.toUTF8String(out);
-  return out;
-}
-
-icu::UnicodeString nfc(std::string_view s) {
-  UErrorCode status = U_ZERO_ERROR;
-  return icu::Normalizer2::getNFCInstance(status)->normalize(from(s), status);
-}
-
-bool boundary(const icu::UnicodeString& s, int32_t at) {
-  if (at <= 0 || at >= s.length()) return true;
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-  it->setText(s);
-  return it->isBoundary(at);
-}
-
-bool hasPrefix(std::string_view s, std::string_view p) {
-  const icu::UnicodeString ns = nfc(s), np = nfc(p);
-  return p.empty() || (ns.startsWith(np) && boundary(ns, np.length()));
-}
-
-bool hasSuffix(std::string_view s, std::string_view x) {
-  const icu::UnicodeString ns = nfc(s), nx = nfc(x);
-  return x.empty() || (ns.endsWith(nx) && boundary(ns, ns.length() - nx.length()));
-}
-
-bool contains(std::string_view s, std::string_view p) {
-  if (p.empty()) return false;
-  const icu::UnicodeString ns = nfc(s), np = nfc(p);
-  for (int32_t at = ns.indexOf(np); at >= 0; at = ns.indexOf(np, at + 1))
-    if (boundary(ns, at) && boundary(ns, at + np.length())) return true;
-  return false;
-}
-
-std::string key(std::string_view s) {
-  UErrorCode status = U_ZERO_ERROR;
-  if (icu::Normalizer2::getNFCInstance(status)->isNormalized(from(s), status)) return std::string(s);
-  return to(nfc(s));
-}
-
-}  // namespace utf16
-
+// The operations that stay in UTF-8 must give what the same operations give on UTF-16, where
+// each ill-formed sequence reads as U+FFFD.
 TEST(Utf8Paths, AgreeWithTheSameOperationsOnUtf16) {
   const std::string texts[] = {
       "", "a", "Sent ", "caf\u00E9", "cafe\u0301", "\u0301", "e\u0301\u0323", "e\u0323\u0301",
@@ -340,18 +286,20 @@ TEST(Utf8Paths, AgreeWithTheSameOperationsOnUtf16) {
                                 "cafe",   "\r\n", "ey", " x", "\u00E9\r"};
   for (const std::string& s : texts) {
     SCOPED_TRACE(s);
-    icu::UnicodeString lower = utf16::from(s), upper = utf16::from(s);
-    EXPECT_EQ(lowercased(s), utf16::to(lower.toLower(icu::Locale::getRoot())));
-    EXPECT_EQ(uppercased(s), utf16::to(upper.toUpper(icu::Locale::getRoot())));
-    EXPECT_EQ(canonicalKey(s), utf16::key(s));
+    EXPECT_EQ(lowercased(s), reference::lowercased(s));
+    EXPECT_EQ(uppercased(s), reference::uppercased(s));
+    EXPECT_EQ(canonicalKey(s), reference::canonicalKey(s));
     for (const std::string& p : probes) {
       SCOPED_TRACE(p);
-      EXPECT_EQ(canonicallyEqual(s, p), utf16::nfc(s) == utf16::nfc(p));
-      EXPECT_EQ(hasPrefixCanonical(s, p), utf16::hasPrefix(s, p));
-      EXPECT_EQ(hasSuffixCanonical(s, p), utf16::hasSuffix(s, p));
-      EXPECT_EQ(containsCanonical(s, p), utf16::contains(s, p));
-      EXPECT_EQ(containsCanonical(s + p + s, p), utf16::contains(s + p + s, p));
+      EXPECT_EQ(canonicallyEqual(s, p), reference::canonicallyEqual(s, p));
+      EXPECT_EQ(hasPrefixCanonical(s, p), reference::hasPrefixCanonical(s, p));
+      EXPECT_EQ(hasSuffixCanonical(s, p), reference::hasSuffixCanonical(s, p));
+      EXPECT_EQ(containsCanonical(s, p), reference::containsCanonical(s, p));
+      EXPECT_EQ(containsCanonical(s + p + s, p), reference::containsCanonical(s + p + s, p));
+      EXPECT_EQ(removeCharacters(s + p, p), reference::removeCharacters(s + p, p));
     }
+    const std::vector<std::size_t> boundaries = reference::characterBoundaries(s);
+    EXPECT_EQ(characterCount(s), boundaries.size() - 1);
   }
 }
 
