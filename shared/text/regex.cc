@@ -328,4 +328,10 @@ bool GuardedPattern::mayMatch(std::string_view s) const {
   return required.empty() || mayContainIgnoringCase(s, required);
 }
 
+bool GuardedPattern::matchesAnywhere(std::string_view s) const {
+  if (!mayMatch(s)) return false;
+  const Regex* compiled = regex();
+  return compiled != nullptr && compiled->matchesAnywhere(s);
+}
+
 }  // namespace text

@@ -66,6 +66,9 @@ struct GuardedPattern {
   const Regex* regex() const { return Regex::get(pattern, options); }
   // False only when no match can be in `s` (see mayContainIgnoringCase).
   bool mayMatch(std::string_view s) const;
+  // Whether `s` holds a match, searched only when it may; a pattern that does not compile
+  // matches nothing.
+  bool matchesAnywhere(std::string_view s) const;
 };
 
 }  // namespace text

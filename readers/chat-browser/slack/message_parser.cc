@@ -29,13 +29,6 @@ constexpr std::array kSkipSet = {
     "React with eyes"sv, "React with raised_hands"sv,
 };
 
-// A pattern that does not compile never matches.
-bool matches(const text::GuardedPattern& pattern, std::string_view s) {
-  if (!pattern.mayMatch(s)) return false;
-  const text::Regex* regex = pattern.regex();
-  return regex != nullptr && regex->matchesAnywhere(s);
-}
-
 std::string removeMatches(std::string s, const text::GuardedPattern& pattern) {
   if (!pattern.mayMatch(s)) return s;
   if (const text::Regex* regex = pattern.regex()) return regex->replaceAll(s, "");
@@ -61,7 +54,7 @@ bool isDroppedText(std::string_view trimmed, std::string_view sender, std::strin
     if (trimmed == skip) return true;
   if (trimmed == sender || trimmed == time) return true;
   for (const text::GuardedPattern& pattern : kFilterPatterns)
-    if (matches(pattern, trimmed)) return true;
+    if (pattern.matchesAnywhere(trimmed)) return true;
   return text::lowercased(trimmed) == "just now";
 }
 
@@ -128,7 +121,7 @@ static std::optional<std::string> findTimestamp(AXUIElementRef element, const Sl
   if (auto description = accessibility::getDescription(element);
       description && text::contains(*description, "at ") && hasAmOrPm(*description))
     return description;
-  if (auto value = accessibility::getValue(element); value && !value->empty() && matches(kClockValue, *value))
+  if (auto value = accessibility::getValue(element); value && !value->empty() && kClockValue.matchesAnywhere(*value))
     return value;
   if (auto children = accessibility::getChildren(element))
     for (AXUIElementRef child : *children)

@@ -29,12 +29,6 @@ constexpr int kBodyDescentDepth = 5;
 // A body container's title longer than this replaces a shorter body found earlier.
 constexpr std::size_t kLongBody = 100;
 
-bool matches(const text::GuardedPattern& pattern, std::string_view s) {
-  if (!pattern.mayMatch(s)) return false;
-  const text::Regex* regex = pattern.regex();
-  return regex && regex->matchesAnywhere(s);
-}
-
 // Runs of white space inside a subject become one blank.
 std::string collapseSpaces(const std::string& s) {
   const text::Regex* regex = text::Regex::get(R"(\s{2,})");
@@ -73,7 +67,7 @@ void traverse(AXUIElementRef element, int d, const OutlookWalkRules& rules, Emai
     }
   }
 
-  if (value && matches(kDateAndTime, *value)) {
+  if (value && kDateAndTime.matchesAnywhere(*value)) {
     const std::vector<std::string_view> parts = text::splitViews(*value, " ");
     if (parts.size() > 2) {
       if (data.date.empty()) data.date = std::string(parts[0]) + " " + std::string(parts[1]);
@@ -114,7 +108,7 @@ std::optional<OutlookEmail> parseListRow(const std::string& value) {
 
   std::string subject, time, preview;
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (!matches(kClockTime, parts[i])) continue;
+    if (!kClockTime.matchesAnywhere(parts[i])) continue;
     subject = text::joinViews(words.subspan(1, i - 1), " ");
     time = parts[i];
     std::size_t previewStart = i + 1;
