@@ -68,7 +68,8 @@ bool noiseByEveryPattern(std::string_view text, bool strict) {
   const std::string t = text::canonicalKey(text::lowercased(text::trimWhitespaceAndNewlines(text)));
   auto matches = [&](std::string_view p) {
     const std::string withSpaceAfter = std::string(p) + ' ', withSpaceBefore = ' ' + std::string(p);
-    return t == p || (t.size() > p.size() && t.starts_with(withSpaceAfter) && text::hasPrefixCanonical(t, withSpaceAfter)) ||
+    return t == p ||
+           (t.size() > p.size() && t.starts_with(withSpaceAfter) && text::hasPrefixCanonical(t, withSpaceAfter)) ||
            (t.size() > p.size() && t.ends_with(withSpaceBefore) && text::hasSuffixCanonical(t, withSpaceBefore));
   };
   for (std::string_view p : kUiNoisePatterns)

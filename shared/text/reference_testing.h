@@ -94,7 +94,8 @@ inline std::vector<std::size_t> characterBoundaries(std::string_view s) {
   std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
   UText* ut = utext_openUTF8(nullptr, s.data(), static_cast<int64_t>(s.size()), &status);
   it->setText(ut, status);
-  for (int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next()) out.push_back(static_cast<std::size_t>(b));
+  for (int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next())
+    out.push_back(static_cast<std::size_t>(b));
   utext_close(ut);
   if (out.back() != s.size()) out.push_back(s.size());
   return out;
@@ -109,7 +110,8 @@ inline std::string removeCharacters(std::string_view s, std::string_view set) {
       const int32_t start = i;
       UChar32 c;
       U8_NEXT(bytes, i, n, c);
-      out.emplace_back(c < 0 ? 0xFFFD : c, t.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+      out.emplace_back(c < 0 ? 0xFFFD : c,
+                       t.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
     }
     return out;
   };

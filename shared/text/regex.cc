@@ -54,8 +54,7 @@ class Utf16Input {
  public:
   // False for ill-formed UTF-8, which is searched as UTF-8 instead (see Utf8Text).
   bool load(std::string_view s) {
-    if (loaded_ && s.size() == text_.size() && std::memcmp(s.data(), text_.data(), s.size()) == 0)
-      return wellFormed_;
+    if (loaded_ && s.size() == text_.size() && std::memcmp(s.data(), text_.data(), s.size()) == 0) return wellFormed_;
     text_.assign(s);
     loaded_ = true;
     wellFormed_ = convert(s);

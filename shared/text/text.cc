@@ -361,8 +361,7 @@ bool hasPrefixCanonical(std::string_view s, std::string_view prefix) {
     return s.starts_with(prefix) &&
            !(prefix.back() == '\r' && s.size() > prefix.size() && s[prefix.size()] == '\n');
   const CanonicalUtf8 cs(s), cp(prefix);
-  if (cs.ok() && cp.ok())
-    return cs.text().starts_with(cp.text()) && isCharacterBoundary(cs.text(), cp.text().size());
+  if (cs.ok() && cp.ok()) return cs.text().starts_with(cp.text()) && isCharacterBoundary(cs.text(), cp.text().size());
   const icu::UnicodeString ns = normalized(s);
   const icu::UnicodeString np = normalized(prefix);
   return ns.startsWith(np) && isCharacterBoundary(ns, np.length());
@@ -423,7 +422,8 @@ bool mayContainIgnoringCase(std::string_view s, std::string_view asciiProbe) {
       const auto* lowerAt = static_cast<const char*>(std::memchr(at, first, static_cast<std::size_t>(end - at)));
       const char* candidate = lowerAt ? lowerAt : end;
       if (firstUpper != first)
-        if (const auto* upperAt = static_cast<const char*>(std::memchr(at, firstUpper, static_cast<std::size_t>(candidate - at))))
+        if (const auto* upperAt =
+                static_cast<const char*>(std::memchr(at, firstUpper, static_cast<std::size_t>(candidate - at))))
           candidate = upperAt;
       if (candidate == end) break;
       std::size_t k = 1;

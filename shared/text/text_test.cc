@@ -493,9 +493,8 @@ TEST(CodePoints, RoundTrip) {
   EXPECT_EQ(fromCodePoints(U""), "");
   // Values that are not scalar values come out as the replacement character.
   EXPECT_EQ(fromCodePoints(std::u32string{0xD800, 0x110000}), "\uFFFD\uFFFD");
-  for (const std::string& t : {std::string("a"), cat({kFamily, "x"}), std::string("\u0301e"), std::string("\xF0\x9F\x98"),
-                               std::string("\xC3("), std::string("\xFF" "a")})
-    EXPECT_EQ(firstCodePoint(t), toCodePoints(t).front()) << t;
+  const std::string starts[] = {"a", cat({kFamily, "x"}), "\u0301e", "\xF0\x9F\x98", "\xC3(", "\xFF" "a"};
+  for (const std::string& t : starts) EXPECT_EQ(firstCodePoint(t), toCodePoints(t).front()) << t;
 }
 
 }  // namespace
