@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/testing.h"
+#include "shared/text/text.h"
 
 namespace probes::app_text {
 namespace {
@@ -41,6 +42,28 @@ TEST(TextExtractorTest, CleanText) {
       {"ends in a break\u2028", "ends in a break\u2028"},  // line breaks are not blanks
   };
   for (const Case& c : cases) EXPECT_EQ(TextExtractor::cleanText(c.text), c.cleaned) << c.text;
+}
+
+// The cleaning runs in two passes; it must give what its four replacements one after the other
+// give, on every short mix of blanks, line breaks, tabs and letters.
+TEST(TextExtractorTest, CleanTextAgreesWithItsReplacementsInTurn) {
+  auto inTurn = [](std::string_view text) {
+    std::string out = text::replaceAll(text, "\n", " ");
+    out = text::replaceAll(out, "\r", "");
+    out = text::replaceAll(out, "\t", " ");
+    out = text::replaceAll(out, "  ", " ");
+    return text::trimBlanks(out);
+  };
+  const std::string pieces[] = {" ", "\n", "\r", "\t", "a", "\u00E9"};
+  // Every sequence of up to five pieces, each sequence numbered in base six.
+  for (std::size_t length = 0, count = 1; length <= 5; ++length, count *= std::size(pieces)) {
+    for (std::size_t number = 0; number < count; ++number) {
+      std::string t;
+      for (std::size_t digits = number, i = 0; i < length; ++i, digits /= std::size(pieces))
+        t += pieces[digits % std::size(pieces)];
+      EXPECT_EQ(TextExtractor::cleanText(t), inTurn(t)) << t;
+    }
+  }
 }
 
 TEST(TextExtractorTest, CollectsEveryTextAttributeOnceInWalkOrder) {

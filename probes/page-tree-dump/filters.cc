@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 #include "shared/text/regex.h"
 #include "shared/text/text.h"
@@ -50,24 +51,57 @@ const std::array<std::string_view, 3> kTimePatterns = {
 
 namespace {
 
-// `t` is trimmed, lower-cased and in canonical form; the patterns are in canonical form too, so
-// the byte tests find every candidate and the canonical tests only confirm that a match ends on
-// whole characters.
-bool matchesPattern(const std::string& t, std::string_view p) {
-  if (t == p) return true;
-  if (t.size() <= p.size()) return false;
-  if (t.starts_with(p) && t[p.size()] == ' ' && text::hasPrefixCanonical(t, std::string(p) + ' ')) return true;
-  return t.ends_with(p) && t[t.size() - p.size() - 1] == ' ' && text::hasSuffixCanonical(t, ' ' + std::string(p));
+// The word patterns of each mode, for lookup by text. A text matches when it is a pattern, or
+// when what comes before one of its spaces, or after it, is one; the longest pattern bounds the
+// spaces worth looking at.
+class PatternSet {
+ public:
+  template <std::size_t N>
+  explicit PatternSet(const std::array<std::string_view, N>& patterns) : patterns_(patterns.begin(), patterns.end()) {
+    for (std::string_view p : patterns) longest_ = std::max(longest_, p.size());
+  }
+
+  // `t` is trimmed, lower-cased and in canonical form; the patterns are in canonical form too, so
+  // the byte tests find every candidate and the canonical tests only confirm that a match ends on
+  // whole characters.
+  bool matches(const std::string& t) const {
+    if (patterns_.contains(t)) return true;
+    for (std::size_t i = 0; i < t.size() && i <= longest_; ++i) {
+      if (t[i] != ' ' || !patterns_.contains(std::string_view(t).substr(0, i))) continue;
+      if (text::hasPrefixCanonical(t, t.substr(0, i + 1))) return true;
+    }
+    for (std::size_t i = t.size(); i-- > 0 && t.size() - i - 1 <= longest_;) {
+      if (t[i] != ' ' || !patterns_.contains(std::string_view(t).substr(i + 1))) continue;
+      if (text::hasSuffixCanonical(t, t.substr(i))) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::unordered_set<std::string_view> patterns_;
+  std::size_t longest_ = 0;
+};
+
+const PatternSet& uiNoise() {
+  static const PatternSet set(kUiNoisePatterns);
+  return set;
 }
 
-template <std::size_t N>
-bool matchesAny(const std::string& t, const std::array<std::string_view, N>& patterns) {
-  return std::any_of(patterns.begin(), patterns.end(), [&](std::string_view p) { return matchesPattern(t, p); });
+const PatternSet& strictNoise() {
+  static const PatternSet set(kStrictNoisePatterns);
+  return set;
 }
 
 template <std::size_t N>
 bool contains(const std::array<std::string_view, N>& set, std::string_view value) {
   return std::find(set.begin(), set.end(), value) != set.end();
+}
+
+// Every time pattern starts with "^\\d": only a text that starts with a decimal digit can match.
+bool startsWithDigit(std::string_view t) {
+  if (t.empty()) return false;
+  if (static_cast<unsigned char>(t.front()) < 0x80) return t.front() >= '0' && t.front() <= '9';
+  return text::isDecimalDigit(text::firstCodePoint(t));
 }
 
 }  // namespace
@@ -77,10 +111,12 @@ bool shouldSkipRole(std::string_view role, bool strict) {
 }
 
 bool isNoise(std::string_view text, bool strict) {
-  const std::string t = text::canonicalKey(text::lowercased(text::trimWhitespaceAndNewlines(text)));
-  if (matchesAny(t, kUiNoisePatterns)) return true;
+  std::string t = text::lowercased(text::trimWhitespaceAndNewlines(text));
+  if (!text::isAscii(t)) t = text::canonicalKey(t);  // ASCII is its own canonical form
+  if (uiNoise().matches(t)) return true;
   if (!strict) return false;
-  if (matchesAny(t, kStrictNoisePatterns)) return true;
+  if (strictNoise().matches(t)) return true;
+  if (!startsWithDigit(t)) return false;
   for (std::string_view pattern : kTimePatterns) {
     const text::Regex* regex = text::Regex::get(pattern, text::kRegexCaseInsensitive);
     if (regex && regex->matchesAnywhere(t)) return true;

@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "shared/text/regex.h"
+#include "shared/text/text.h"
+
 namespace probes::page_tree {
 namespace {
 
@@ -57,6 +60,52 @@ TEST(FiltersTest, NoiseByModeAfterTrimmingAndLowerCasing) {
     EXPECT_EQ(isNoise(c.text, false), c.normal) << "normal: " << c.text;
     EXPECT_EQ(isNoise(c.text, true), c.strict) << "strict: " << c.text;
   }
+}
+
+// The noise test looks patterns up by the text's spaces and searches the time patterns only in
+// a text that starts with a digit; it must answer as trying every pattern in turn does.
+bool noiseByEveryPattern(std::string_view text, bool strict) {
+  const std::string t = text::canonicalKey(text::lowercased(text::trimWhitespaceAndNewlines(text)));
+  auto matches = [&](std::string_view p) {
+    const std::string withSpaceAfter = std::string(p) + ' ', withSpaceBefore = ' ' + std::string(p);
+    return t == p ||
+           (t.size() > p.size() && t.starts_with(withSpaceAfter) && text::hasPrefixCanonical(t, withSpaceAfter)) ||
+           (t.size() > p.size() && t.ends_with(withSpaceBefore) && text::hasSuffixCanonical(t, withSpaceBefore));
+  };
+  for (std::string_view p : kUiNoisePatterns)
+    if (matches(p)) return true;
+  if (!strict) return false;
+  for (std::string_view p : kStrictNoisePatterns)
+    if (matches(p)) return true;
+  for (std::string_view p : kTimePatterns)
+    if (text::Regex::get(p, text::kRegexCaseInsensitive)->matchesAnywhere(t)) return true;
+  return false;
+}
+
+TEST(FiltersTest, NoiseAgreesWithTryingEveryPattern) {
+  std::vector<std::string> texts = {
+      "", " ", "  close  ", "close\u0301 x", "x close\u0301", "\u0301close x", "x \u0301close",
+      "CLOSE x", "x \u212Aey", "\u00D7\u0301 x", "x \u2715", "please wait a moment", "a please wait",
+      "notification center", "my notification", "notifications x", "sign in\u00A0now", "x  ok",
+      "12:30 pm", "\u0661\u0662:\u0663\u0664", "\uFF11\uFF12:\uFF13\uFF14", "\u0663h ago", "3 \u0127ours",
+      "\u00B2:30", "\u2460:30", "x 12:30", "3hours ago", "5 m\u0131n", "42", "a\xFF close",
+  };
+  // Every pattern alone, as the first and the last word group, inside a word, and with a mark.
+  for (const auto* patterns : {&kUiNoisePatterns[0], &kStrictNoisePatterns[0]}) {
+    const std::size_t count = patterns == &kUiNoisePatterns[0] ? kUiNoisePatterns.size() : kStrictNoisePatterns.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::string p(patterns[i]);
+      for (const std::string& t : {p, p + " x", "x " + p, p + "x", "x" + p, p + "  x", "x  " + p, p + "\u0301 x",
+                                   "x " + p + "\u0301", text::uppercased(p) + " X"})
+        texts.push_back(t);
+    }
+  }
+  for (const std::string& t : texts) {
+    EXPECT_EQ(isNoise(t, false), noiseByEveryPattern(t, false)) << "normal: " << t;
+    EXPECT_EQ(isNoise(t, true), noiseByEveryPattern(t, true)) << "strict: " << t;
+  }
+  // The digit test before the time patterns holds only while each of them starts so.
+  for (std::string_view p : kTimePatterns) EXPECT_TRUE(p.starts_with("^\\d")) << p;
 }
 
 TEST(FiltersTest, SkippedRolesAreExactNames) {

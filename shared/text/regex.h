@@ -41,7 +41,7 @@ class Regex {
 
   std::optional<RegexMatch> firstMatch(std::string_view s) const;
   std::vector<RegexMatch> allMatches(std::string_view s) const;
-  bool matchesAnywhere(std::string_view s) const { return firstMatch(s).has_value(); }
+  bool matchesAnywhere(std::string_view s) const;
   // Replaces every match with `replacement`, in which "$n" is group n and "\" escapes.
   std::string replaceAll(std::string_view s, std::string_view replacement) const;
 
@@ -53,6 +53,22 @@ class Regex {
   struct Impl;
   explicit Regex(Impl* impl);
   Impl* impl_;
+};
+
+// A pattern with an ASCII literal that every match of it holds, in some letter case. Most texts
+// hold none of the words a pattern looks for, and telling so costs a scan of the text where a
+// search costs at least the start of ICU's matcher.
+struct GuardedPattern {
+  std::string_view pattern;
+  std::string_view required;  // empty: no literal is known, and every text is searched
+  unsigned options = kRegexNone;
+
+  const Regex* regex() const { return Regex::get(pattern, options); }
+  // False only when no match can be in `s` (see mayContainIgnoringCase).
+  bool mayMatch(std::string_view s) const;
+  // Whether `s` holds a match, searched only when it may; a pattern that does not compile
+  // matches nothing.
+  bool matchesAnywhere(std::string_view s) const;
 };
 
 }  // namespace text

@@ -2,33 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "shared/text/reference_testing.h"
+
 namespace text {
 namespace {
 
-struct Span {
-  std::size_t begin, end;
-  std::string text;
-};
-
-std::vector<std::optional<Span>> spans(const RegexMatch& m) {
-  std::vector<std::optional<Span>> out;
-  for (const auto& g : m.groups) {
-    if (g) {
-      out.push_back(Span{g->begin, g->end, g->text});
-    } else {
-      out.push_back(std::nullopt);
-    }
-  }
-  return out;
-}
-
-bool operator==(const Span& a, const Span& b) {
-  return a.begin == b.begin && a.end == b.end && a.text == b.text;
-}
-
-std::ostream& operator<<(std::ostream& os, const Span& s) {
-  return os << "[" << s.begin << "," << s.end << ")\"" << s.text << "\"";
-}
+using reference::Span;
+using reference::spans;
 
 TEST(Regex, CompilesOncePerPatternAndOptions) {
   const Regex* a = Regex::get("a+b");
@@ -89,6 +69,86 @@ TEST(Regex, FirstMatchGroupsAndByteOffsets) {
     if (m) {
       EXPECT_EQ(spans(*m), *c.groups);
     }
+  }
+}
+
+TEST(Regex, AgreesWithTheMatcherReadingUtf8) {
+  const struct {
+    const char* pattern;
+    unsigned options;
+  } patterns[] = {
+      {"(\\d{1,2}):(\\d{2})\\s?(AM|PM)?", kRegexNone},
+      {"(\\w+)\\s+(\\w+)", kRegexNone},
+      {"ss", kRegexCaseInsensitive},       // "ß" folds to two letters
+      {"\u00DF", kRegexCaseInsensitive},
+      {"k", kRegexCaseInsensitive},        // the Kelvin sign folds to "k"
+      {"s(t)", kRegexCaseInsensitive},     // the long s folds to "s"
+      {"ffi", kRegexCaseInsensitive},      // one ligature, three letters
+      {"caf\u00E9", kRegexCaseInsensitive},
+      {"e\u0301", kRegexNone},
+      {"\\X", kRegexNone},                 // grapheme clusters
+      {"\\b\\w", kRegexNone},
+      {"(.)\\1", kRegexNone},
+      {".", kRegexNone},
+      {"\\p{Mn}+", kRegexNone},
+      {"(?<=\u00E9)x", kRegexNone},
+      {"\uFFFD", kRegexNone},
+      {"^\\S+$", kRegexAnchorsMatchLines},
+      {"x*", kRegexNone},
+      {"", kRegexNone},
+      {"[^a-z ]+", kRegexNone},
+      {", Read$", kRegexCaseInsensitive},
+  };
+  const std::string texts[] = {
+      "",
+      "plain ascii 10:30 AM, read",
+      "caf\u00E9 10:30 PM caf\u00E9",             // composed
+      "cafe\u0301 x\u00E9x",                      // decomposed, then a lookbehind
+      "STRASSE stra\u00DFe Stra\u1E9Ee",
+      "\u212A Kelvin kk \u017Ft \u017FT",
+      "o\uFB03ce office",
+      "\U0001F44D\U0001F3FD ok \U0001F1EE\U0001F1F3 10:05",  // surrogate pairs in UTF-16
+      "\u0130stanbul \u03A3\u0391\u03A3 \u0663:\u0664\u0665",
+      "line\r\nnext\nlast",
+      "\u00E9\u00E9\u00E9 aa bb",
+      "\xC3( a\xFF" "b \xE2\x82 \xF0\x9F\x98 \xC0\xAF \xED\xA0\x80 12:00",  // ill-formed
+      "\xE2\x80\xA2 ok, READ",
+  };
+  for (const auto& p : patterns) {
+    const Regex* re = Regex::get(p.pattern, p.options);
+    ASSERT_NE(re, nullptr) << p.pattern;
+    const reference::Matcher reference(p.pattern, p.options);
+    for (const std::string& s : texts) {
+      SCOPED_TRACE(std::string(p.pattern) + " on " + s);
+      const auto expected = reference.allMatches(s);
+      std::vector<reference::Groups> got;
+      for (const RegexMatch& m : re->allMatches(s)) got.push_back(spans(m));
+      EXPECT_EQ(got, expected);
+      const auto first = re->firstMatch(s);
+      ASSERT_EQ(first.has_value(), !expected.empty());
+      if (first) {
+        EXPECT_EQ(spans(*first), expected.front());
+      }
+      EXPECT_EQ(re->matchesAnywhere(s), !expected.empty());
+      EXPECT_EQ(re->replaceAll(s, "<>"), reference.replaceAll(s, "<>"));
+      EXPECT_EQ(re->replaceAll(s, "[$0]"), reference.replaceAll(s, "[$0]"));
+      EXPECT_EQ(re->replaceAll(s, "\xA3"), reference.replaceAll(s, "\xA3"));  // an ill-formed replacement
+    }
+  }
+}
+
+TEST(Regex, EachTextIsSearchedAsItselfAfterAnother) {
+  // Texts of one length, one after another, and one text again: positions come from the text
+  // being searched, not from the one before.
+  const Regex* digit = Regex::get("\\d");
+  struct Case {
+    std::string s;
+    std::size_t at;
+  } cases[] = {{"\u00E91x", 2}, {"1\u00E9x", 0}, {"x\u00E91", 3}, {"x\u00E91", 3}, {"ab1d", 2}, {"a\xFF" "1", 2}};
+  for (const auto& c : cases) {
+    const auto m = digit->firstMatch(c.s);
+    ASSERT_TRUE(m) << c.s;
+    EXPECT_EQ(m->whole().begin, c.at) << c.s;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +59,10 @@ bool mayContainIgnoringCase(std::string_view s, std::string_view asciiProbe);
 // Splits at every occurrence of a non-empty separator, keeping empty pieces
 // ("a,,b" -> "a", "", "b"; "" -> one empty piece).
 std::vector<std::string> split(std::string_view s, std::string_view separator);
+// The same pieces as views into `s`, for a caller that keeps only some of them.
+std::vector<std::string_view> splitViews(std::string_view s, std::string_view separator);
 std::string join(const std::vector<std::string>& pieces, std::string_view separator);
+std::string joinViews(std::span<const std::string_view> pieces, std::string_view separator);
 
 // Byte offset of the first / last literal occurrence of a non-empty probe.
 std::optional<std::size_t> findFirst(std::string_view s, std::string_view probe);
@@ -80,8 +84,16 @@ bool isDecimalDigit(char32_t c);           // Unicode Nd
 bool isLetter(char32_t c);                 // Unicode L*
 bool isPunctuation(char32_t c);            // Unicode P*
 
+// True when every byte is below 0x80: each byte is then one character of its own (but a carriage
+// return before a line feed, which the two make together).
+bool isAscii(std::string_view s);
+
 // True when the bytes are well-formed UTF-8 (a document about to be written is checked with it).
 bool isWellFormedUtf8(std::string_view s);
+
+// The first code point of a non-empty text, as toCodePoints(s).front() gives it, without decoding
+// the rest.
+char32_t firstCodePoint(std::string_view s);
 
 // Decodes UTF-8 into code points (input is always well-formed here; the loader mends it).
 std::u32string toCodePoints(std::string_view s);

@@ -1,5 +1,6 @@
 #include "shared/text/text.h"
 
+#include "shared/text/reference_testing.h"
 #include "shared/text/regex.h"
 
 #include <gmock/gmock.h>
@@ -82,6 +83,10 @@ TEST(Trimming, CharacterSets) {
   // Removing a combining mark leaves its base letter.
   EXPECT_EQ(removeCharacters(kEPlusAcute, "\u0301"), "e");
   EXPECT_EQ(removeCharacters("abc", ""), "abc");
+  EXPECT_EQ(removeCharacters("\u200Ea\u200F\u200Fb\u200E", "\u200E\u200F"), "ab");
+  EXPECT_EQ(removeCharacters("plain text", "\u200E\u200F"), "plain text");
+  EXPECT_EQ(removeCharacters("-\u00E9-x--", "-\u00E9"), "x");
+  EXPECT_EQ(removeCharacters("a\xFF" "b\xC3", "\uFFFD"), "ab");  // ill-formed bytes read as U+FFFD
   // Punctuation of every P category and blanks go from the ends; symbols and line breaks stay.
   EXPECT_EQ(trimPunctuationAndBlanks(" (Bob) "), "Bob");
   EXPECT_EQ(trimPunctuationAndBlanks("\u00BFQu\u00E9?\u2026 \u00AB"), "Qu\u00E9");
@@ -138,6 +143,7 @@ TEST(Characters, CountsExtendedGraphemeClusters) {
       {kFamily, 1},
       {"\r\n", 1},
       {"\n\r", 2},
+      {"a\r\n\r\nb\r", 5},
       {"\u0939\u093F", 1},  // Devanagari consonant + vowel sign
       {"\uAC01", 1},
       {"\u1100\u1161\u11A8", 1},  // the same syllable as conjoining jamo
@@ -170,6 +176,16 @@ TEST(Characters, CutsNeverSplitACharacter) {
   }
   EXPECT_EQ(prefixCharacters("", 3), "");
   EXPECT_EQ(suffixCharacters("", 3), "");
+  // ASCII text takes a short way: the same cuts as the text with a further character after it,
+  // which goes through the character iterator.
+  const std::string ascii = "\r\na\r\r\n\nb\r\n";  // 7 characters: CR LF, a, CR, CR LF, LF, b, CR LF
+  const std::string more = ascii + kEAcute;
+  for (std::size_t n = 0; n <= 8; ++n) {
+    EXPECT_EQ(prefixCharacters(ascii, n), prefixCharacters(more, std::min<std::size_t>(n, 7))) << n;
+    EXPECT_EQ(suffixCharacters(ascii, n) + kEAcute, suffixCharacters(more, n + 1)) << n;
+    EXPECT_EQ(dropFirstCharacters(ascii, n) + kEAcute, dropFirstCharacters(more, std::min<std::size_t>(n, 7))) << n;
+    EXPECT_EQ(dropLastCharacters(ascii, n), dropLastCharacters(more, n + 1)) << n;
+  }
   EXPECT_EQ(dropFirstCharacters("", 3), "");
   EXPECT_EQ(dropLastCharacters("", 3), "");
 }
@@ -250,6 +266,43 @@ TEST(Canonical, KeyIsTheSameForEquivalentTexts) {
   EXPECT_NE(canonicalKey("a"), canonicalKey("A"));
 }
 
+// The operations that stay in UTF-8 must give what the same operations give on UTF-16, where
+// each ill-formed sequence reads as U+FFFD.
+TEST(Utf8Paths, AgreeWithTheSameOperationsOnUtf16) {
+  const std::string texts[] = {
+      "", "a", "Sent ", "caf\u00E9", "cafe\u0301", "\u0301", "e\u0301\u0323", "e\u0323\u0301",
+      "\u017F", "\u212A", "\u212B", "\u00C5", "\u00DF", "\u03A3\u0391\u03A3 \u03C2",
+      "\u0130stanbul", "\uFB03", "\u0149", "\u0390", "\u01C5", kThumbMedium, kIndiaFlag, kFamily,
+      "a\r\nb", "\r\n", "\u1100\u1161\u11A8",  // a Hangul syllable in three jamo
+      "\xC3(", "a\xFF", "\xE2\x82", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC0\xAF",
+      // ASCII at one end and not at the other
+      "Sent \u00E9", "\u00E9 Sent x", "caf\u00E9 cafe", "\u212Aey", "\r\n\u00E9\r\n", "\u00E9\r", "x\r", "ey\u0301",
+      "\u0600ey",  // a prepended mark joins the character after it
+      "Sent \xFF",
+  };
+  const std::string probes[] = {"",       "e",       "\u00E9",  "e\u0301", "\u0301", "caf", "caf\u00E9",
+                                "\u212A", "K",       "\u00C5",  "\n",      "\r",     "a",   "\xFF",
+                                "\U0001F44D", "\U0001F3FD", "\U0001F1EE", "\u1100", "\xC3", "Sent ",
+                                "cafe",   "\r\n", "ey", " x", "\u00E9\r"};
+  for (const std::string& s : texts) {
+    SCOPED_TRACE(s);
+    EXPECT_EQ(lowercased(s), reference::lowercased(s));
+    EXPECT_EQ(uppercased(s), reference::uppercased(s));
+    EXPECT_EQ(canonicalKey(s), reference::canonicalKey(s));
+    for (const std::string& p : probes) {
+      SCOPED_TRACE(p);
+      EXPECT_EQ(canonicallyEqual(s, p), reference::canonicallyEqual(s, p));
+      EXPECT_EQ(hasPrefixCanonical(s, p), reference::hasPrefixCanonical(s, p));
+      EXPECT_EQ(hasSuffixCanonical(s, p), reference::hasSuffixCanonical(s, p));
+      EXPECT_EQ(containsCanonical(s, p), reference::containsCanonical(s, p));
+      EXPECT_EQ(containsCanonical(s + p + s, p), reference::containsCanonical(s + p + s, p));
+      EXPECT_EQ(removeCharacters(s + p, p), reference::removeCharacters(s + p, p));
+    }
+    const std::vector<std::size_t> boundaries = reference::characterBoundaries(s);
+    EXPECT_EQ(characterCount(s), boundaries.size() - 1);
+  }
+}
+
 TEST(Literal, ByteTests) {
   struct Case {
     std::string s, probe;
@@ -302,8 +355,11 @@ TEST(SplitJoin, KeepsEmptyPieces) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(split(c.s, c.sep), c.pieces) << c.s << " / " << c.sep;
+    const std::vector<std::string_view> views = splitViews(c.s, c.sep);
+    EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), c.pieces) << c.s << " / " << c.sep;
     if (!c.sep.empty()) {
       EXPECT_EQ(join(c.pieces, c.sep), c.s) << c.s;
+      EXPECT_EQ(joinViews(views, c.sep), c.s) << c.s;
     }
   }
   EXPECT_EQ(join({}, ","), "");
@@ -361,6 +417,12 @@ TEST(Replace, QuickCaseInsensitiveTestNeverMissesAMatch) {
       {"\u212Aey", "key", true},              // Kelvin sign folds to k
       {"caf\u00E9", "x", true},               // not ASCII: no quick answer
       {"a[b", "[B", true},
+      {"aaab", "AAB", true},  // a partial match just before the real one
+      {"hi, YESTERDAY", "yesterday", true},
+      {"hi, yEsTeRdAy", "YESTERDAY", true},
+      {"ab", "abc", false},   // a probe longer than the text
+      {"note, READ", ", read", true},
+      {"note, REA", ", read", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(mayContainIgnoringCase(c.s, c.probe), c.may) << c.s << " / " << c.probe;
@@ -431,6 +493,8 @@ TEST(CodePoints, RoundTrip) {
   EXPECT_EQ(fromCodePoints(U""), "");
   // Values that are not scalar values come out as the replacement character.
   EXPECT_EQ(fromCodePoints(std::u32string{0xD800, 0x110000}), "\uFFFD\uFFFD");
+  const std::string starts[] = {"a", cat({kFamily, "x"}), "\u0301e", "\xF0\x9F\x98", "\xC3(", "\xFF" "a"};
+  for (const std::string& t : starts) EXPECT_EQ(firstCodePoint(t), toCodePoints(t).front()) << t;
 }
 
 }  // namespace

@@ -29,42 +29,9 @@ constexpr std::array kSkipSet = {
     "React with eyes"sv, "React with raised_hands"sv,
 };
 
-constexpr std::string_view kClockValue = R"(^\d{1,2}:\d{2}(\s*(AM|PM))?$)";
-constexpr std::string_view kReplyCount = R"((\d+)\s+repl(?:y|ies))";
-
-constexpr std::array kFilterPatterns = {
-    R"(^\d{1,2}:\d{2}(:\d{2})?(\s*(AM|PM))?$)"sv,
-    R"(^\d+\s+repl(?:y|ies)$)"sv,
-    R"(^\d+\s+(second|minute|hour|day|week|month|year)s?\s+ago$)"sv,
-};
-
-constexpr std::array kLeadingPatterns = {
-    R"(^Today\s+at\s+\d{1,2}:\d{2}(:\d{2})?\s*(AM|PM)\s*)"sv,
-    R"(^Yesterday\s+at\s+\d{1,2}:\d{2}(:\d{2})?\s*(AM|PM)\s*)"sv,
-    R"(^\d{1,2}\s+(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\s*(\d{4})?\s+at\s+\d{1,2}:\d{2}(:\d{2})?\s*(AM|PM)\s*)"sv,
-    R"(^(Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday)\s+at\s+\d{1,2}:\d{2}(:\d{2})?\s*(AM|PM)\s*)"sv,
-    R"(^\d+\s+(second|minute|hour|day|week|month|year)s?\s+ago\s*)"sv,
-    R"(^just\s+now\s*)"sv,
-};
-
-constexpr std::array kTrailingPatterns = {
-    R"(\s*Message actions.*$)"sv,
-    R"(\s*React with.*$)"sv,
-    R"(\s*Add reaction.*$)"sv,
-    R"(\s*Reply to thread.*$)"sv,
-};
-
-const text::Regex* compiled(std::string_view pattern) {
-  return text::Regex::get(pattern, text::kRegexCaseInsensitive);
-}
-
-bool matches(std::string_view pattern, std::string_view s) {
-  const text::Regex* regex = compiled(pattern);
-  return regex != nullptr && regex->matchesAnywhere(s);
-}
-
-std::string removeMatches(std::string s, std::string_view pattern) {
-  if (const text::Regex* regex = compiled(pattern)) return regex->replaceAll(s, "");
+std::string removeMatches(std::string s, const text::GuardedPattern& pattern) {
+  if (!pattern.mayMatch(s)) return s;
+  if (const text::Regex* regex = pattern.regex()) return regex->replaceAll(s, "");
   return s;
 }
 
@@ -74,8 +41,8 @@ bool isUsableText(const std::optional<std::string>& s) { return s && !s->empty()
 
 // The reply count in `s`, when the pattern finds one: the number, or none when it overflows.
 std::optional<std::optional<std::int64_t>> replyCountIn(std::string_view s) {
-  const text::Regex* regex = compiled(kReplyCount);
-  if (regex == nullptr) return std::nullopt;
+  const text::Regex* regex = kReplyCount.regex();
+  if (regex == nullptr || !kReplyCount.mayMatch(s)) return std::nullopt;
   auto match = regex->firstMatch(s);
   if (!match) return std::nullopt;
   return text::parseInteger(match->group(1).value_or(""));
@@ -86,12 +53,39 @@ bool isDroppedText(std::string_view trimmed, std::string_view sender, std::strin
   for (std::string_view skip : kSkipSet)
     if (trimmed == skip) return true;
   if (trimmed == sender || trimmed == time) return true;
-  for (std::string_view pattern : kFilterPatterns)
-    if (matches(pattern, trimmed)) return true;
+  for (const text::GuardedPattern& pattern : kFilterPatterns)
+    if (pattern.matchesAnywhere(trimmed)) return true;
   return text::lowercased(trimmed) == "just now";
 }
 
 }  // namespace
+
+// Each pattern with a literal that any match holds, in any letter case: a text without it is not
+// searched.
+constexpr auto kCase = text::kRegexCaseInsensitive;
+const text::GuardedPattern kClockValue{R"(^\d{1,2}:\d{2}(\s*(AM|PM))?$)", ":", kCase};
+const text::GuardedPattern kReplyCount{R"((\d+)\s+repl(?:y|ies))", "repl", kCase};
+const std::array<text::GuardedPattern, 3> kFilterPatterns = {{
+    {R"(^\d{1,2}:\d{2}(:\d{2})?(\s*(AM|PM))?$)", ":", kCase},
+    {R"(^\d+\s+repl(?:y|ies)$)", "repl", kCase},
+    {R"(^\d+\s+(second|minute|hour|day|week|month|year)s?\s+ago$)", "ago", kCase},
+}};
+const std::array<text::GuardedPattern, 6> kLeadingPatterns = {{
+    {R"(^Today\s+at\s+\d{1,2}:\d{2}(:\d{2})?\s*(AM|PM)\s*)", "today", kCase},
+    {R"(^Yesterday\s+at\s+\d{1,2}:\d{2}(:\d{2})?\s*(AM|PM)\s*)", "yesterday", kCase},
+    {R"(^\d{1,2}\s+(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\s*(\d{4})?\s+at\s+\d{1,2}:\d{2}(:\d{2})?\s*(AM|PM)\s*)",
+     ":", kCase},
+    {R"(^(Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday)\s+at\s+\d{1,2}:\d{2}(:\d{2})?\s*(AM|PM)\s*)", ":",
+     kCase},
+    {R"(^\d+\s+(second|minute|hour|day|week|month|year)s?\s+ago\s*)", "ago", kCase},
+    {R"(^just\s+now\s*)", "just", kCase},
+}};
+const std::array<text::GuardedPattern, 4> kTrailingPatterns = {{
+    {R"(\s*Message actions.*$)", "message actions", kCase},
+    {R"(\s*React with.*$)", "react with", kCase},
+    {R"(\s*Add reaction.*$)", "add reaction", kCase},
+    {R"(\s*Reply to thread.*$)", "reply to thread", kCase},
+}};
 
 static std::vector<std::string> collectAllText(AXUIElementRef element, const SlackWalkRules& rules, int depth,
                                                accessibility::Visited& visited) {
@@ -127,7 +121,7 @@ static std::optional<std::string> findTimestamp(AXUIElementRef element, const Sl
   if (auto description = accessibility::getDescription(element);
       description && text::contains(*description, "at ") && hasAmOrPm(*description))
     return description;
-  if (auto value = accessibility::getValue(element); value && !value->empty() && matches(kClockValue, *value))
+  if (auto value = accessibility::getValue(element); value && !value->empty() && kClockValue.matchesAnywhere(*value))
     return value;
   if (auto children = accessibility::getChildren(element))
     for (AXUIElementRef child : *children)
@@ -209,8 +203,8 @@ SlackMessage parseSlackMessage(AXUIElementRef element, const SlackWalkRules& rul
     first = false;
   }
   std::string message = text::trimBlanks(joined);
-  for (std::string_view pattern : kLeadingPatterns) message = removeMatches(std::move(message), pattern);
-  for (std::string_view pattern : kTrailingPatterns) message = removeMatches(std::move(message), pattern);
+  for (const text::GuardedPattern& pattern : kLeadingPatterns) message = removeMatches(std::move(message), pattern);
+  for (const text::GuardedPattern& pattern : kTrailingPatterns) message = removeMatches(std::move(message), pattern);
   message = text::trimBlanks(message);
 
   return SlackMessage{std::move(sender), std::move(message), std::move(time), std::move(date), isThreadReply, replyCount};

@@ -1,6 +1,7 @@
 // Turning one message element of the Slack page into a SlackMessage.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,10 +9,20 @@
 
 #include "readers/chat-browser/slack/slack_message.h"
 #include "shared/accessibility/accessors.h"
+#include "shared/text/regex.h"
 
 namespace slack::browser {
 
 using accessibility::AXUIElementRef;
+
+// The patterns, matched ignoring case: a value that is a clock time, a reply count, the texts
+// dropped whole, and the phrases removed from the start and then the end of the message text
+// (in this order, each once).
+extern const text::GuardedPattern kClockValue;
+extern const text::GuardedPattern kReplyCount;
+extern const std::array<text::GuardedPattern, 3> kFilterPatterns;
+extern const std::array<text::GuardedPattern, 6> kLeadingPatterns;
+extern const std::array<text::GuardedPattern, 4> kTrailingPatterns;
 
 // Sender, text, date and time, reply count of the message element; always yields a record.
 SlackMessage parseSlackMessage(AXUIElementRef element, const SlackWalkRules& rules, bool isThreadReply = false);

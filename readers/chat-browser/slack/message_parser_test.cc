@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing.h"
+#include "shared/text/guarded_pattern_testing.h"
 
 namespace slack::browser {
 namespace {
@@ -24,6 +25,25 @@ std::string staticText(const std::string& value) {
 }
 
 std::string button(const std::string& title) { return R"({"AXRole": "AXButton", "AXTitle": ")" + title + R"("})"; }
+
+TEST(SlackBrowserPatternsTest, GuardsNeverTurnAwayAMatch) {
+  using text::testing::expectGuardHolds;
+  expectGuardHolds(kClockValue, {"3:45 PM", "12:30"});
+  expectGuardHolds(kReplyCount, {"3 replies", "1 REPLY", "see 12  replies"});
+  expectGuardHolds(kFilterPatterns[0], {"10:42", "10:42:07 pm"});
+  expectGuardHolds(kFilterPatterns[1], {"2 replies", "1 Reply"});
+  expectGuardHolds(kFilterPatterns[2], {"5 minutes ago", "1 DAY AGO"});
+  expectGuardHolds(kLeadingPatterns[0], {"Today at 10:42 AM hello"});
+  expectGuardHolds(kLeadingPatterns[1], {"yesterday at 9:05:11 pm hi"});
+  expectGuardHolds(kLeadingPatterns[2], {"5 Jan 2024 at 10:42 AM hi", "12 sep at 1:00 pm"});
+  expectGuardHolds(kLeadingPatterns[3], {"Monday at 10:42 AM hi", "SUNDAY at 1:00:00 pm"});
+  expectGuardHolds(kLeadingPatterns[4], {"3 weeks ago hello"});
+  expectGuardHolds(kLeadingPatterns[5], {"Just now hi", "just   NOW"});
+  expectGuardHolds(kTrailingPatterns[0], {"hello Message actions", "hi MESSAGE ACTIONS more"});
+  expectGuardHolds(kTrailingPatterns[1], {"hello React with eyes"});
+  expectGuardHolds(kTrailingPatterns[2], {"hello Add reaction\u2026"});
+  expectGuardHolds(kTrailingPatterns[3], {"hello reply to thread"});
+}
 
 TEST(SlackBrowserParseMessageTest, SenderTextDateAndTime) {
   struct Case {

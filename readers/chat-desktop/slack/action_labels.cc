@@ -3,11 +3,15 @@
 #include <string>
 
 #include "shared/text/regex.h"
+#include "shared/text/text.h"
 
 namespace slack {
 
 bool containsLabelWord(std::string_view title, std::string_view label, LabelCase letterCase) {
   if (label.empty()) return false;
+  // An ASCII title without the ASCII label in any letter case holds no match; the search costs
+  // far more than that scan.
+  if (text::isAscii(label) && !text::mayContainIgnoringCase(title, label)) return false;
   // \Q...\E takes the label literally; only a label holding "\E" itself needs care.
   std::string pattern = "\\b\\Q";
   for (std::size_t at = 0; at < label.size(); ++at) {

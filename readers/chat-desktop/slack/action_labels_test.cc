@@ -35,6 +35,11 @@ TEST(SlackActionLabelsTest, LabelsCountOnlyAsWholeWords) {
       {"", "Edit", false},
       {"Edit", "", false},
       {"a\\Eb", "a\\Eb", true},
+      // Letters outside ASCII that fold to the label's letters.
+      {"\u017Fhare", "Share", true},
+      {"Reply in \u0165hread", "Reply in thread", false},
+      {"share it", "\u017Fhare", true},
+      {"\u212Aeep", "Keep", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(containsLabelWord(c.title, c.label), c.expected) << c.title << " / " << c.label;

@@ -1,6 +1,7 @@
 #include "readers/chat-desktop/teams/description_rules.h"
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include "shared/text/text.h"
@@ -36,15 +37,15 @@ constexpr std::array<std::string_view, 60> kCommonWords = {
     "here", "there", "what", "why",  "how",  "when",   "where", "who",    "which",  "import", "from",  "sent",
 };
 
-bool isCommonWord(const std::string& lowered) {
+bool isCommonWord(std::string_view lowered) {
   for (auto word : kCommonWords)
     if (lowered == word) return true;
   return false;
 }
 
-bool isNameLike(const std::string& word) {
+bool isNameLike(std::string_view word) {
   if (word.empty() || isCommonWord(text::lowercased(word))) return false;
-  return text::isLetter(text::toCodePoints(word).front());
+  return text::isLetter(text::firstCodePoint(word));
 }
 
 }  // namespace
@@ -64,7 +65,7 @@ std::optional<StampSplit> splitAtStamp(std::string_view description, const text:
 }
 
 AuthorSplit splitAuthor(std::string_view messageText) {
-  auto words = text::split(messageText, " ");
+  const std::vector<std::string_view> words = text::splitViews(messageText, " ");
   if (words.size() < 2) return {"", std::string(messageText)};
   std::size_t start = words.size();
   int names = 0;
@@ -74,9 +75,8 @@ AuthorSplit splitAuthor(std::string_view messageText) {
     if (++names == 2) break;
   }
   if (names == 0) return {"", std::string(messageText)};
-  std::vector<std::string> senderWords(words.begin() + static_cast<std::ptrdiff_t>(start), words.end());
-  std::vector<std::string> messageWords(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(start));
-  return {text::join(senderWords, " "), text::join(messageWords, " ")};
+  const std::span<const std::string_view> all(words);
+  return {text::joinViews(all.subspan(start), " "), text::joinViews(all.first(start), " ")};
 }
 
 std::optional<TeamsMessage> headingMessage(std::string_view title, std::string_view currentDate,

@@ -83,7 +83,8 @@ bool isIgnoredPhrase(std::string_view text) { return isOneOf(text, kIgnoredPhras
 // "ago" as the last word ("2 hours ago"), not the end of a longer word ("Chicago").
 bool endsWithAgo(std::string_view text) {
   static const text::Regex* const pattern = text::Regex::get("\\bago\\z");
-  return pattern && pattern->matchesAnywhere(text);
+  // Only the word boundary needs the search: the text must end in "ago".
+  return text::endsWith(text, "ago") && pattern && pattern->matchesAnywhere(text);
 }
 
 void collectTextInto(AXUIElementRef element, int depth, accessibility::Visited& visited,
@@ -110,7 +111,7 @@ std::vector<std::string> collectText(AXUIElementRef element, int depth) {
 
 bool holdsYear(std::string_view text) {
   static const text::Regex* const pattern = text::Regex::get("20[0-9]{2}");
-  return pattern && pattern->matchesAnywhere(text);
+  return text::contains(text, "20") && pattern && pattern->matchesAnywhere(text);
 }
 
 bool GmailParser::shouldIgnore(std::string_view text) {

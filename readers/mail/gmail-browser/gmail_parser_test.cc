@@ -238,6 +238,12 @@ TEST(GmailBodyTest, LinesAreFilteredAndRepeatsFolded) {
                                           "Hi team,\nfirst line\nsecond line"));
 }
 
+TEST(GmailBodyTest, HoldsYear) {
+  for (const char* text : {"Jan 15, 2025", "2099", "\u00E9 2000 \u00E9"}) EXPECT_TRUE(holdsYear(text)) << text;
+  for (const char* text : {"Jan 15, 1999", "20", "202", "20x5", "\uFF12\uFF10\uFF12\uFF15", ""})
+    EXPECT_FALSE(holdsYear(text)) << text;
+}
+
 TEST(GmailBodyTest, ShouldIgnore) {
   struct Case {
     const char* text;
@@ -256,6 +262,8 @@ TEST(GmailBodyTest, ShouldIgnore) {
       {"I moved to Chicago", false},
       {"Santiago", false},
       {"a while ago)", false},
+      {"two hours AGO", false},  // the word as written
+      {"x\u00E9 ago", true},
       {"Design review - Google Docs", true},
       {"Weekly sync | Slack", true},
       {"ann (DM)", true},

@@ -2,11 +2,16 @@
 
 #include <array>
 #include <optional>
+#include <span>
 
 #include "shared/text/regex.h"
 #include "shared/text/text.h"
 
 namespace mail::outlook::browser {
+
+// Each with a literal that any match holds: a text without it is not searched.
+const text::GuardedPattern kDateAndTime{R"(^[A-Za-z]{3}\s+\d{1,2}/\d{1,2}/\d{4}\s+\d{1,2}:\d{2}$)", "/"};
+const text::GuardedPattern kClockTime{R"(^\d{1,2}:\d{2}(AM|PM)?$)", ":"};
 
 namespace {
 
@@ -23,16 +28,6 @@ constexpr int kBodyDescentDepth = 5;
 
 // A body container's title longer than this replaces a shorter body found earlier.
 constexpr std::size_t kLongBody = 100;
-
-// "Wed 1/15/2025 9:12": three letters, a date with slashes, a clock time.
-constexpr std::string_view kDateAndTime = R"(^[A-Za-z]{3}\s+\d{1,2}/\d{1,2}/\d{4}\s+\d{1,2}:\d{2}$)";
-// A list row's clock time, with "AM" or "PM" written straight after it or not at all.
-constexpr std::string_view kClockTime = R"(^\d{1,2}:\d{2}(AM|PM)?$)";
-
-bool matches(std::string_view pattern, std::string_view s) {
-  const text::Regex* regex = text::Regex::get(pattern);
-  return regex && regex->matchesAnywhere(s);
-}
 
 // Runs of white space inside a subject become one blank.
 std::string collapseSpaces(const std::string& s) {
@@ -72,10 +67,10 @@ void traverse(AXUIElementRef element, int d, const OutlookWalkRules& rules, Emai
     }
   }
 
-  if (value && matches(kDateAndTime, *value)) {
-    const std::vector<std::string> parts = text::split(*value, " ");
+  if (value && kDateAndTime.matchesAnywhere(*value)) {
+    const std::vector<std::string_view> parts = text::splitViews(*value, " ");
     if (parts.size() > 2) {
-      if (data.date.empty()) data.date = parts[0] + " " + parts[1];
+      if (data.date.empty()) data.date = std::string(parts[0]) + " " + std::string(parts[1]);
       if (data.time.empty()) data.time = parts.back();
     }
   }
@@ -107,21 +102,22 @@ void appendGroups(AXUIElementRef element, const OutlookWalkRules& rules, int dep
 
 // One list row's value, "<sender> <subject…> <time> <preview…>"; none without a sender address.
 std::optional<OutlookEmail> parseListRow(const std::string& value) {
-  const std::vector<std::string> parts = text::split(value, " ");
+  const std::vector<std::string_view> parts = text::splitViews(value, " ");
   if (parts.size() <= 2 || !text::contains(parts[0], "@")) return std::nullopt;
+  const std::span<const std::string_view> words(parts);
 
   std::string subject, time, preview;
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (!matches(kClockTime, parts[i])) continue;
-    subject = text::join(std::vector<std::string>(parts.begin() + 1, parts.begin() + i), " ");
+    if (!kClockTime.matchesAnywhere(parts[i])) continue;
+    subject = text::joinViews(words.subspan(1, i - 1), " ");
     time = parts[i];
     std::size_t previewStart = i + 1;
     // "10:30 AM": the suffix after the blank belongs to the time too.
     const bool suffixed = text::endsWith(time, "AM") || text::endsWith(time, "PM");
     if (!suffixed && previewStart < parts.size() && (parts[previewStart] == "AM" || parts[previewStart] == "PM"))
-      time += " " + parts[previewStart++];
+      time += " " + std::string(parts[previewStart++]);
     if (previewStart < parts.size()) {
-      preview = text::join(std::vector<std::string>(parts.begin() + previewStart, parts.end()), " ");
+      preview = text::joinViews(words.subspan(previewStart), " ");
       if (text::endsWith(preview, " selected")) preview.resize(preview.size() - 9);
     }
     break;

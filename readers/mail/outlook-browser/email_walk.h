@@ -9,8 +9,14 @@
 #include "shared/accessibility/accessors.h"
 #include "shared/accessibility/visited.h"
 #include "shared/json/value.h"
+#include "shared/text/regex.h"
 
 namespace mail::outlook::browser {
+
+// A message's date and time ("Wed 1/15/2025 9:12": three letters, a date with slashes, a clock
+// time), and a list row's clock time (with "AM" or "PM" written straight after it or not at all).
+extern const text::GuardedPattern kDateAndTime;
+extern const text::GuardedPattern kClockTime;
 
 struct OutlookWalkRules {
   // Elements at this depth or deeper are never read.

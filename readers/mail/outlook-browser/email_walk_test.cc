@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing.h"
+#include "shared/text/guarded_pattern_testing.h"
 
 namespace mail::outlook::browser {
 
@@ -51,6 +52,11 @@ OutlookEmail onlyEmail(const std::string& groupChildren) {
   auto emails = groupsOf(message(groupChildren));
   EXPECT_EQ(emails.size(), 1u);
   return emails.empty() ? OutlookEmail{} : emails.front();
+}
+
+TEST(OutlookPatterns, GuardsNeverTurnAwayAMatch) {
+  text::testing::expectGuardHolds(kDateAndTime, {"Wed 1/15/2025 9:12", "thu  12/3/2024  10:00"});
+  text::testing::expectGuardHolds(kClockTime, {"9:12", "10:30PM"});
 }
 
 TEST(OutlookGroupWalkTest, GroupsAreReadWholeAndValidOnesKept) {
