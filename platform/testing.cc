@@ -76,6 +76,8 @@ ElementRef ScopedWorld::element(std::string_view id) const {
   throw WorldError("test world: no element named " + std::string(id));
 }
 
+const std::string& idOf(ElementRef element) { return element->name; }
+
 std::vector<std::string> attributesRead(const std::vector<std::string>& journal, std::string_view element) {
   const std::string prefix = "{\"op\":\"read\",\"element\":" + jsonString(element) + ",\"attribute\":\"";
   std::vector<std::string> attributes;

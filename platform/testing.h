@@ -2,6 +2,8 @@
 // small parts, the scoped world itself, and the journal.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,6 +92,18 @@ class JournalCapture {
  private:
   bool stopped_ = false;
 };
+
+// The name the journal gives `element`: its "$id", else "e<position>".
+const std::string& idOf(ElementRef element);
+
+// What `run` (a program's entry over its arguments) prints on standard output; its status is
+// checked against `expectedStatus`.
+template <class Run>
+std::string runCapturing(Run&& run, const std::vector<std::string>& args, int expectedStatus = 0) {
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(run(args), expectedStatus);
+  return ::testing::internal::GetCapturedStdout();
+}
 
 // The attributes read of the element named `element` (its "$id"), in journal order.
 std::vector<std::string> attributesRead(const std::vector<std::string>& journal, std::string_view element);

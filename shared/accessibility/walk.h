@@ -1,0 +1,71 @@
+// The one walk over an accessibility tree: depth first, each element before its children,
+// children in the platform's order. The walker keeps the two guards every walk needs: an element
+// at or below the depth limit is not visited (nor its subtree), and an element reached again
+// (the same element listed twice, a shared node, a cycle) is not visited again, so a walk over a
+// hostile tree stays linear. The depth limit is checked first: an element first reached too deep
+// is still visited when the walk reaches it again higher up.
+//
+// The visit decides what comes next: `descend` reads the element's "AXChildren" and walks them,
+// `skip` leaves its subtree, `stop` ends the whole walk. A visit may take the element and its
+// depth, or also the element it was reached from (none for the root).
+#pragma once
+
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+#include "shared/accessibility/accessors.h"
+#include "shared/accessibility/visited.h"
+
+namespace accessibility {
+
+enum class Next { descend, skip, stop };
+
+namespace walk_detail {
+
+template <class Visit>
+bool walkFrom(AXUIElementRef element, std::optional<AXUIElementRef> parent, int depth, int depthLimit,
+              Visited& visited, Visit& visit) {
+  if (depth >= depthLimit || !visited.firstVisit(element)) return false;
+  Next next;
+  if constexpr (std::is_invocable_r_v<Next, Visit&, AXUIElementRef, int, std::optional<AXUIElementRef>>)
+    next = visit(element, depth, parent);
+  else
+    next = visit(element, depth);
+  if (next == Next::stop) return true;
+  if (next == Next::skip) return false;
+  if (auto children = getChildren(element))
+    for (AXUIElementRef child : *children)
+      if (walkFrom(child, element, depth + 1, depthLimit, visited, visit)) return true;
+  return false;
+}
+
+}  // namespace walk_detail
+
+// Walks the tree under `root`, which stands at `depth`. True when a visit stopped the walk.
+template <class Visit>
+bool walk(AXUIElementRef root, int depthLimit, Visit&& visit, int depth = 0) {
+  Visited visited;
+  return walk_detail::walkFrom(root, std::nullopt, depth, depthLimit, visited, visit);
+}
+
+// The same walk with a visited set the caller keeps, for walks that must not revisit what an
+// earlier part of the same search saw.
+template <class Visit>
+bool walk(AXUIElementRef root, int depthLimit, Visited& visited, Visit&& visit, int depth = 0) {
+  return walk_detail::walkFrom(root, std::nullopt, depth, depthLimit, visited, visit);
+}
+
+// The first element in walk order for which `matches` holds.
+template <class Matches>
+std::optional<AXUIElementRef> findFirst(AXUIElementRef root, int depthLimit, Matches&& matches, int depth = 0) {
+  std::optional<AXUIElementRef> found;
+  walk(root, depthLimit, [&](AXUIElementRef element, int) {
+    if (!matches(element)) return Next::descend;
+    found = element;
+    return Next::stop;
+  }, depth);
+  return found;
+}
+
+}  // namespace accessibility

@@ -1,0 +1,83 @@
+#include "shared/accessibility/walk.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/testing.h"
+
+namespace accessibility {
+namespace {
+
+using platform::testing::ScopedWorld;
+
+// root ─ a ─ a1
+//      │   └ shared
+//      ├ b ─ shared (again) ─ deep
+//      │   └ root (a cycle)
+//      └ a (listed twice)
+constexpr const char* kTree = R"({"applications": [{"pid": 1, "element": {"$id": "root", "AXChildren": [
+  {"$id": "a", "AXChildren": [{"$id": "a1"}, {"$id": "shared", "AXChildren": [{"$id": "deep"}]}]},
+  {"$id": "b", "AXChildren": [{"$ref": "shared"}, {"$ref": "root"}]},
+  {"$ref": "a"}]}}]})";
+
+struct Case {
+  const char* name;
+  int depthLimit;
+  const char* skipAt;  // the visit answers skip here
+  const char* stopAt;  // ... and stop here
+  std::vector<std::string> visited;  // "id@depth<parent", in order
+};
+
+TEST(WalkTest, VisitsEachElementOnceAboveTheLimitAndHonoursSkipAndStop) {
+  const Case cases[] = {
+      {"whole tree, each element once", 10, "", "",
+       {"root@0<", "a@1<root", "a1@2<a", "shared@2<a", "deep@3<shared", "b@1<root"}},
+      {"the limit leaves deeper elements out", 3, "", "",
+       {"root@0<", "a@1<root", "a1@2<a", "shared@2<a", "b@1<root"}},
+      {"a limit of one is the root alone", 1, "", "", {"root@0<"}},
+      {"a limit of zero visits nothing", 0, "", "", {}},
+      {"skip leaves the subtree, not its later copies", 10, "a", "",
+       {"root@0<", "a@1<root", "b@1<root", "shared@2<b", "deep@3<shared"}},
+      {"stop ends the whole walk", 10, "", "shared", {"root@0<", "a@1<root", "a1@2<a", "shared@2<a"}},
+  };
+  ScopedWorld world(kTree);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> seen;
+    const bool stopped = walk(world.element("root"), c.depthLimit,
+                              [&](AXUIElementRef element, int depth, std::optional<AXUIElementRef> parent) {
+                                const std::string id = platform::testing::idOf(element);
+                                seen.push_back(id + "@" + std::to_string(depth) + "<" +
+                                               (parent ? platform::testing::idOf(*parent) : ""));
+                                if (id == c.stopAt) return Next::stop;
+                                return id == c.skipAt ? Next::skip : Next::descend;
+                              });
+    EXPECT_EQ(seen, c.visited);
+    EXPECT_EQ(stopped, std::string(c.stopAt) != "");
+  }
+}
+
+TEST(WalkTest, AnElementFirstReachedTooDeepIsVisitedWhereItIsReachedHigher) {
+  // "x" first comes under a chain of two, below the limit, then straight under the root.
+  ScopedWorld world(R"({"applications": [{"pid": 1, "element": {"$id": "root", "AXChildren": [
+    {"$id": "g", "AXChildren": [{"$id": "x"}]}, {"$ref": "x"}]}}]})");
+  std::vector<std::string> seen;
+  walk(world.element("root"), 2, [&](AXUIElementRef element, int depth) {
+    seen.push_back(platform::testing::idOf(element) + "@" + std::to_string(depth));
+    return Next::descend;
+  });
+  EXPECT_EQ(seen, (std::vector<std::string>{"root@0", "g@1", "x@1"}));
+}
+
+TEST(WalkTest, FindFirstAnswersTheFirstMatchInWalkOrderWithinTheLimit) {
+  ScopedWorld world(kTree);
+  const auto isShared = [&](AXUIElementRef element) { return element == world.element("shared"); };
+  EXPECT_EQ(findFirst(world.element("root"), 10, isShared), world.element("shared"));
+  EXPECT_EQ(findFirst(world.element("root"), 2, isShared), std::nullopt);
+  EXPECT_EQ(findFirst(world.element("b"), 3, isShared, 1), world.element("shared"));
+}
+
+}  // namespace
+}  // namespace accessibility
