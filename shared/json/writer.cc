@@ -8,6 +8,53 @@
 
 namespace json {
 
+void appendEscaped(std::string& out, std::string_view text, Slash slash, ShortEscapes shortEscapes) {
+  for (const char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '/':
+        out += slash == Slash::escaped ? "\\/" : "/";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\b':
+        out += shortEscapes == ShortEscapes::all ? "\\b" : "\\u0008";
+        break;
+      case '\f':
+        out += shortEscapes == ShortEscapes::all ? "\\f" : "\\u000c";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          static constexpr char hex[] = "0123456789abcdef";
+          out += "\\u00";
+          out += hex[(c >> 4) & 0xF];
+          out += hex[c & 0xF];
+        } else {
+          out += c;
+        }
+    }
+  }
+}
+
+std::string escaped(std::string_view text, Slash slash, ShortEscapes shortEscapes) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  appendEscaped(out, text, slash, shortEscapes);
+  return out;
+}
+
 namespace {
 
 struct Writer {
@@ -18,27 +65,7 @@ struct Writer {
 
   void string(const std::string& s) {
     out += '"';
-    for (char c : s) {
-      switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '/': out += slash == Slash::escaped ? "\\/" : "/"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-          if (static_cast<unsigned char>(c) < 0x20) {
-            static constexpr char hex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += hex[(c >> 4) & 0xF];
-            out += hex[c & 0xF];
-          } else {
-            out += c;
-          }
-      }
-    }
+    appendEscaped(out, s, slash);
     out += '"';
   }
 
