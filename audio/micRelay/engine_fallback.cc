@@ -2,6 +2,7 @@
 // node, each tapped buffer converted to mono 16-bit samples at the node's own rate.
 #include <memory>
 
+#include "audio/common/conversion.h"
 #include "audio/common/number_text.h"
 #include "audio/micRelay/microphone_streamer.h"
 #include "platform/av_audio.h"
@@ -10,37 +11,6 @@ namespace audio::mic {
 
 namespace av = platform::av;
 namespace ae = platform::audio_engine;
-
-namespace {
-
-// One tapped buffer through the converter; the samples of channel 0, or none.
-std::optional<std::vector<std::int16_t>> convertBuffer(const std::shared_ptr<av::PCMBuffer>& buffer,
-                                                       const std::shared_ptr<const av::Format>& target,
-                                                       av::Converter& converter, std::string* error) {
-  std::shared_ptr<av::PCMBuffer> output = av::PCMBuffer::make(target, buffer->frameLength());
-  if (!output) return std::vector<std::int16_t>();
-  bool given = false;  // the tapped buffer goes in once per conversion
-  std::optional<av::Error> failure;
-  const av::OutputStatus status = converter.convert(*output, &failure, [&](std::uint32_t, av::InputStatus* in) {
-    if (given) {
-      *in = av::InputStatus::noDataNow;
-      return std::shared_ptr<av::PCMBuffer>();
-    }
-    given = true;
-    *in = av::InputStatus::haveData;
-    return buffer;
-  });
-  if (status == av::OutputStatus::error || failure) {
-    *error = failure ? failure->localizedDescription : std::string("unknown");
-    return std::nullopt;
-  }
-  const std::uint32_t frames = output->frameLength();
-  const std::int16_t* samples = output->int16ChannelData();
-  if (frames == 0 || !samples) return std::vector<std::int16_t>();
-  return std::vector<std::int16_t>(samples, samples + frames);
-}
-
-}  // namespace
 
 void MicrophoneStreamer::startAVAudioEngineFallback() {
   auto engine = std::make_unique<ae::Engine>();

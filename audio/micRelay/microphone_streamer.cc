@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 #include "audio/common/chunk_line.h"
@@ -10,6 +9,7 @@
 #include "audio/common/standard_error.h"
 #include "audio/common/stop_requests.h"
 #include "platform/av_audio.h"
+#include "shared/json/writer.h"
 #include "shared/program/output.h"
 #include "shared/text/text.h"
 
@@ -59,25 +59,7 @@ StreamerOutput standardOutputs() {
 
 std::string errorLine(std::string_view message) {
   std::string out = "{\"type\":\"error\",\"message\":\"";
-  for (const char c : message) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-          out += escaped;
-        } else {
-          out += c;
-        }
-    }
-  }
+  json::appendEscaped(out, message, json::Slash::plain);
   return out + "\"}";
 }
 

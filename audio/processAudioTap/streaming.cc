@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "audio/common/chunk_line.h"
+#include "audio/common/conversion.h"
 #include "audio/common/number_text.h"
 #include "audio/common/sample_queue.h"
 #include "audio/common/standard_error.h"
@@ -96,30 +97,11 @@ void SampleAccumulator::dropped(std::size_t samples) { out_.progress(droppedAudi
 void convertCycle(const std::shared_ptr<const av::Format>& source, const std::shared_ptr<const av::Format>& target,
                   av::Converter& converter, SampleQueue& queue, const ca::AudioBufferList& input) {
   std::shared_ptr<av::PCMBuffer> wrapped = av::PCMBuffer::wrapNoCopy(source, input);
-  if (!wrapped) return;
-  const std::uint32_t n = wrapped->frameLength();
-  if (n == 0) return;
-  std::shared_ptr<av::PCMBuffer> output = av::PCMBuffer::make(target, n);
-  if (!output) return;
-  bool given = false;  // this cycle's buffer goes in once
-  std::optional<av::Error> error;
-  const av::OutputStatus status = converter.convert(*output, &error, [&](std::uint32_t, av::InputStatus* in) {
-    if (given) {
-      *in = av::InputStatus::noDataNow;
-      return std::shared_ptr<av::PCMBuffer>();
-    }
-    given = true;
-    *in = av::InputStatus::haveData;
-    return wrapped;
-  });
-  if (status == av::OutputStatus::error || error) {
-    writeErrorLine("Conversion error: " + (error ? error->localizedDescription : std::string("unknown")));
-    return;
-  }
-  const std::uint32_t m = output->frameLength();
-  const std::int16_t* samples = output->int16ChannelData();
-  if (m == 0 || !samples) return;
-  queue.submit(std::vector<std::int16_t>(samples, samples + m));
+  if (!wrapped || wrapped->frameLength() == 0) return;
+  std::string error;
+  std::optional<std::vector<std::int16_t>> samples = convertBuffer(wrapped, target, converter, &error);
+  if (!samples) return writeErrorLine("Conversion error: " + error);
+  if (!samples->empty()) queue.submit(std::move(*samples));
 }
 
 std::int32_t startAudioStreaming(std::int32_t pid, RecordingState& state, MainLoop& loop) {

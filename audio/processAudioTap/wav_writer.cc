@@ -1,15 +1,10 @@
 #include "audio/processAudioTap/wav_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <limits>
 
 #include "audio/common/standard_error.h"
 #include "platform/files.h"
-#include "shared/program/output.h"
+#include "shared/files/output_file.h"
 
 namespace audio::tap {
 
@@ -55,21 +50,10 @@ bool writeWavFile(std::span<const std::int16_t> samples, std::int64_t sampleRate
     writeErrorLine("Failed to write WAV file: the rate or the length does not fit a WAV header");
     return false;
   }
-  const std::string target = platform::files::hostPath(path);
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temporary = folder + "." + name.substr(0, 64) + ".XXXXXX";
-  // mkostemp creates the file exclusively with mode 0600, whatever the umask.
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  int error = fd < 0 ? errno : 0;
-  if (fd >= 0) {
-    if (!program::writeAll(fd, *bytes)) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-    if (error != 0) ::unlink(temporary.c_str());
-  }
-  if (error != 0) writeErrorLine("Failed to write WAV file: " + path + ": " + std::strerror(error));
+  // Never readable by others; not synced, since the recording is written while the capture streams.
+  const int error =
+      files::writeFileAtomically(platform::files::hostPath(path), *bytes, {.ownerOnly = true, .synced = false});
+  if (error != 0) writeErrorLine("Failed to write WAV file: " + path + ": " + files::describeError(error));
   return error == 0;
 }
 

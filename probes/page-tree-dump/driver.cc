@@ -3,10 +3,12 @@
 #include <array>
 #include <cstdio>
 
-#include "probes/common/output_file.h"
+#include "probes/common/line_separator.h"
 #include "probes/page-tree-dump/page_address.h"
 #include "shared/accessibility/read_snapshot.h"
 #include "shared/browsers/browser_table.h"
+#include "shared/files/output_file.h"
+#include "shared/json/writer.h"
 #include "shared/program/output.h"
 #include "shared/target/target.h"
 #include "shared/text/text.h"
@@ -141,42 +143,12 @@ std::string usageText() {
 
 void printUsage() { program::writeStdout(usageText() + "\n"); }
 
-std::string escapeJsonString(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 8);
-  for (const char c : text) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '"':
-        out += "\\\"";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-          out += escaped;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out;
-}
-
 std::string pageDocument(const std::vector<std::string>& lines, const std::optional<std::string>& url) {
-  return "{\"content\":\"" + escapeJsonString(text::join(lines, kLineSeparator)) + "\",\"url\":\"" +
-         escapeJsonString(url.value_or("")) + "\"}";
+  std::string out = "{\"content\":\"";
+  json::appendEscaped(out, text::join(lines, kLineSeparator), json::Slash::plain, json::ShortEscapes::lineBreaksAndTab);
+  out += "\",\"url\":\"";
+  json::appendEscaped(out, url.value_or(""), json::Slash::plain, json::ShortEscapes::lineBreaksAndTab);
+  return out + "\"}";
 }
 
 void dumpPrunedTree(std::string_view browserKey, const std::optional<std::string>& outputFile, bool flattened,
@@ -199,8 +171,8 @@ void dumpPrunedTree(std::string_view browserKey, const std::optional<std::string
 
   const std::string document = pageDocument(dumper.output(), pageURL);
   if (!outputFile) return program::writeStdout(document + "\n");
-  if (const int error = writeFileAtomically(*outputFile, document))
-    printErrorLine("Could not write to file: " + describeError(error));
+  if (const int error = files::writeFileAtomically(*outputFile, document))
+    printErrorLine("Could not write to file: " + files::describeError(error));
 }
 
 int run(const std::vector<std::string>& args) {

@@ -30,12 +30,9 @@ RunSettings parseRunSettings(const std::vector<std::string>& args);
 std::string usageText();
 void printUsage();
 
-// The document's string escaping: backslash, double quote, line feed, carriage return and tab
-// as two-character escapes, other controls as \u00xx, everything else (the slash included)
-// unchanged.
-std::string escapeJsonString(std::string_view text);
-
-// {"content":"<lines joined by the line separator>","url":"<address or empty>"}, no blanks.
+// {"content":"<lines joined by the line separator>","url":"<address or empty>"}, no blanks. The
+// strings escape backslash, double quote, line feed, carriage return and tab as two-character
+// escapes, other controls as \u00xx, and leave everything else (the slash included) as it is.
 std::string pageDocument(const std::vector<std::string>& lines, const std::optional<std::string>& url);
 
 // The whole job once the command line is read: prints or writes the document, or prints one

@@ -91,21 +91,6 @@ TEST(PageTreeCommandLineTest, UsageWithoutArgumentsOrOnHelp) {
   EXPECT_EQ(runCapturing({"page-tree-dump", "--help"}, 0), usageText() + "\n");
 }
 
-TEST(PageTreeDocumentTest, EscapesByHandWithoutTheSlash) {
-  struct Case {
-    std::string text, escaped;
-  };
-  const Case cases[] = {
-      {"say \"hi\"", "say \\\"hi\\\""},
-      {"back\\slash", "back\\\\slash"},
-      {"a\nb\rc\td", "a\\nb\\rc\\td"},
-      {"form\ffeed\x01", "form\\u000cfeed\\u0001"},
-      {"https://example.test/a?b=c", "https://example.test/a?b=c"},
-      {"caf\u00E9 \u2192 \x7F", "caf\u00E9 \u2192 \x7F"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(escapeJsonString(c.text), c.escaped) << c.text;
-}
-
 TEST(PageTreeDocumentTest, LinesJoinedWithTheSeparator) {
   EXPECT_EQ(pageDocument({"First line", "Second \"line\""}, "https://example.test/"),
             R"({"content":"First line \\n Second \"line\"","url":"https://example.test/"})");

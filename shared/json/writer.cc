@@ -1,12 +1,62 @@
 #include "shared/json/writer.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 namespace json {
+
+namespace {
+
+// For each byte: 0 when it stands as it is, 'u' when it is written as \u00xx, otherwise the
+// character after the backslash of its two-character escape.
+constexpr std::array<char, 256> kEscapes = [] {
+  std::array<char, 256> escapes{};
+  for (int c = 0; c < 0x20; ++c) escapes[c] = 'u';
+  escapes['"'] = '"';
+  escapes['\\'] = '\\';
+  escapes['/'] = '/';
+  escapes['\b'] = 'b';
+  escapes['\f'] = 'f';
+  escapes['\n'] = 'n';
+  escapes['\r'] = 'r';
+  escapes['\t'] = 't';
+  return escapes;
+}();
+
+}  // namespace
+
+void appendEscaped(std::string& out, std::string_view text, Slash slash, ShortEscapes shortEscapes) {
+  static constexpr char hex[] = "0123456789abcdef";
+  std::size_t done = 0;  // what is appended of the text
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    char escape = kEscapes[byte];
+    if (escape == '/' && slash == Slash::plain) escape = 0;
+    if ((escape == 'b' || escape == 'f') && shortEscapes == ShortEscapes::lineBreaksAndTab) escape = 'u';
+    if (escape == 0) continue;
+    out.append(text, done, i - done);
+    done = i + 1;
+    out += '\\';
+    out += escape;
+    if (escape == 'u') {
+      out += "00";
+      out += hex[byte >> 4];
+      out += hex[byte & 0xF];
+    }
+  }
+  out.append(text, done);
+}
+
+std::string escaped(std::string_view text, Slash slash, ShortEscapes shortEscapes) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  appendEscaped(out, text, slash, shortEscapes);
+  return out;
+}
 
 namespace {
 
@@ -18,27 +68,7 @@ struct Writer {
 
   void string(const std::string& s) {
     out += '"';
-    for (char c : s) {
-      switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '/': out += slash == Slash::escaped ? "\\/" : "/"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-          if (static_cast<unsigned char>(c) < 0x20) {
-            static constexpr char hex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += hex[(c >> 4) & 0xF];
-            out += hex[c & 0xF];
-          } else {
-            out += c;
-          }
-      }
-    }
+    appendEscaped(out, s, slash);
     out += '"';
   }
 

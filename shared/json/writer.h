@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "shared/json/value.h"
 
@@ -10,6 +11,17 @@ namespace json {
 
 enum class Keys { sorted, insertionOrder };
 enum class Slash { escaped, plain };
+// Backspace and form feed as "\b" and "\f", or as "\u0008" and "\u000c" like the other control
+// characters (the form of page-tree-dump's document).
+enum class ShortEscapes { all, lineBreaksAndTab };
+
+// Appends the text as the inside of a JSON string, byte by byte: a backslash before '"' and '\',
+// the short escapes for line feed, carriage return and tab (and backspace and form feed, as
+// `shortEscapes` says), \u00xx for the other bytes below 0x20, the slash as `slash` says; every
+// other byte, UTF-8 sequences included, as it is. The one escaping of every JSON text the
+// programs write, by the writers below or by hand.
+void appendEscaped(std::string& out, std::string_view text, Slash slash, ShortEscapes shortEscapes = ShortEscapes::all);
+std::string escaped(std::string_view text, Slash slash, ShortEscapes shortEscapes = ShortEscapes::all);
 
 // One member per line, nested levels indented by two blanks, " : " between key and value.
 // Characters beyond ASCII are written as UTF-8; control characters are escaped. Nothing (nullopt)

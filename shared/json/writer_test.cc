@@ -69,6 +69,31 @@ TEST(JsonWriterTest, StringEscapes) {
   for (const Case& c : cases) EXPECT_EQ(*writeCompact(Value(c.in)), c.out) << c.out;
 }
 
+// The one escaping, in the forms the programs write by hand: page-tree-dump's document (the slash
+// plain, backspace and form feed as \u escapes) and micRelay's error line (the slash plain).
+TEST(JsonWriterTest, EscapedTextInEachForm) {
+  struct Case {
+    std::string in;
+    Slash slash;
+    ShortEscapes shortEscapes;
+    std::string out;
+  };
+  constexpr auto kPlain = Slash::plain;
+  constexpr auto kFew = ShortEscapes::lineBreaksAndTab;
+  const Case cases[] = {
+      {"say \"hi\"", kPlain, kFew, "say \\\"hi\\\""},
+      {"back\\slash", kPlain, kFew, "back\\\\slash"},
+      {"a\nb\rc\td", kPlain, kFew, "a\\nb\\rc\\td"},
+      {"form\ffeed\x01", kPlain, kFew, "form\\u000cfeed\\u0001"},
+      {"back\bspace", kPlain, kFew, "back\\u0008space"},
+      {"https://example.test/a?b=c", kPlain, kFew, "https://example.test/a?b=c"},
+      {"caf\u00E9 \u2192 \x7F", kPlain, kFew, "caf\u00E9 \u2192 \x7F"},
+      {"form\ffeed\bback", kPlain, ShortEscapes::all, "form\\ffeed\\bback"},
+      {"a/b\x1f", Slash::escaped, ShortEscapes::all, "a\\/b\\u001f"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(escaped(c.in, c.slash, c.shortEscapes), c.out) << c.out;
+}
+
 TEST(JsonWriterTest, NumbersAndUnencodableValues) {
   EXPECT_EQ(*writeCompact(Value::array({1, -2, 0.5, 1e21, 512.0})), "[1,-2,0.5,1e+21,512]");
   EXPECT_FALSE(writeCompact(Value::array({std::nan("")})));

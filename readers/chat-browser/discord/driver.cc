@@ -2,9 +2,10 @@
 
 #include <array>
 
-#include "readers/chat-browser/common/browser_reader.h"
+#include "readers/chat-browser/common/browser_window.h"
 #include "readers/chat-browser/discord/time_format.h"
 #include "readers/chat-browser/discord/title_context.h"
+#include "readers/common/command_line.h"
 #include "readers/common/console.h"
 #include "shared/accessibility/read_snapshot.h"
 #include "shared/browsers/browser_table.h"
@@ -52,7 +53,7 @@ void extractDiscordMessages(std::string_view browserKey, bool debug) {
 
 int run(const std::vector<std::string>& args) {
   accessibility::ReadSnapshot snapshot(kWalkedAttributes);
-  return chat::runBrowserReader(args, chat::parseKeyWithDebugAnywhere, printUsage, extractDiscordMessages);
+  return readers::runBrowserReader(args, readers::parseKeyWithDebugAnywhere, printUsage, extractDiscordMessages);
 }
 
 }  // namespace discord::browser

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "readers/chat-browser/common/browser_reader.h"
 #include "readers/chat-browser/slack/context.h"
 #include "readers/chat-browser/slack/walkers.h"
 #include "readers/chat-common/chat_result.h"
 #include "readers/chat-common/readable_line.h"
 #include "readers/chat-desktop/slack/time_format.h"
+#include "readers/common/command_line.h"
 #include "readers/common/console.h"
 #include "shared/accessibility/output.h"
 #include "shared/accessibility/read_snapshot.h"
@@ -109,7 +109,7 @@ void extractSlackMessages(std::string_view browserKey, bool debug) {
 
 int run(const std::vector<std::string>& args) {
   accessibility::ReadSnapshot snapshot(kWalkedAttributes);
-  return chat::runBrowserReader(args, chat::parseKeyWithAdjacentDebug, printUsage, extractSlackMessages);
+  return readers::runBrowserReader(args, readers::parseKeyWithAdjacentDebug, printUsage, extractSlackMessages);
 }
 
 }  // namespace slack::browser

@@ -1,10 +1,11 @@
 #include "readers/chat-browser/teams/driver.h"
 
 
-#include "readers/chat-browser/common/browser_reader.h"
+#include "readers/chat-browser/common/browser_window.h"
 #include "readers/chat-browser/teams/browser_walk.h"
 #include "readers/chat-browser/teams/chat_context.h"
 #include "readers/chat-browser/teams/time_format.h"
+#include "readers/common/command_line.h"
 #include "readers/common/console.h"
 #include "shared/accessibility/read_snapshot.h"
 #include "shared/browsers/browser_table.h"
@@ -49,7 +50,7 @@ void extractTeamsMessages(std::string_view browserKey, bool debug) {
 
 int run(const std::vector<std::string>& args) {
   accessibility::ReadSnapshot snapshot;
-  return chat::runBrowserReader(args, chat::parseKeyWithDebugAnywhere, printUsage, extractTeamsMessages);
+  return readers::runBrowserReader(args, readers::parseKeyWithDebugAnywhere, printUsage, extractTeamsMessages);
 }
 
 }  // namespace teams::browser

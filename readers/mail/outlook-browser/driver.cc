@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "readers/chat-browser/common/browser_reader.h"
+#include "readers/common/command_line.h"
 #include "readers/common/console.h"
 #include "shared/accessibility/output.h"
 #include "shared/accessibility/read_snapshot.h"
@@ -86,7 +86,7 @@ void extractOutlookEmails(std::string_view browserKey, bool debug) {
 
 int run(const std::vector<std::string>& args) {
   accessibility::ReadSnapshot snapshot(kWalkedAttributes);
-  return chat::runBrowserReader(args, chat::parseKeyWithAdjacentDebug, printUsage, extractOutlookEmails);
+  return readers::runBrowserReader(args, readers::parseKeyWithAdjacentDebug, printUsage, extractOutlookEmails);
 }
 
 }  // namespace mail::outlook::browser

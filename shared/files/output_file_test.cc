@@ -1,4 +1,4 @@
-#include "probes/common/output_file.h"
+#include "shared/files/output_file.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace probes {
+namespace files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -61,15 +61,27 @@ TEST(OutputFileTest, ReplacesAnExistingFileWhole) {
   EXPECT_THAT(folder.names(), ElementsAre("out.json"));
 }
 
-TEST(OutputFileTest, NewFileGetsTheModeOfTheUmask) {
-  Folder folder;
-  const mode_t saved = ::umask(027);
-  const int error = writeFileAtomically(folder / "out.json", "x");
-  ::umask(saved);
-  ASSERT_EQ(error, 0);
-  struct stat st {};
-  ASSERT_EQ(::stat((folder / "out.json").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);
+TEST(OutputFileTest, NewFileGetsTheModeOfTheUmaskOrItsOwnersOnly) {
+  struct Case {
+    const char* name;
+    Replacement how;
+    mode_t umask, mode;
+  };
+  const Case cases[] = {
+      {"under the umask", {}, 027, 0640},
+      {"owner only", {.ownerOnly = true, .synced = false}, 0, 0600},
+  };
+  for (const Case& c : cases) {
+    Folder folder;
+    const mode_t saved = ::umask(c.umask);
+    const int error = writeFileAtomically(folder / "out.json", "x", c.how);
+    ::umask(saved);
+    ASSERT_EQ(error, 0) << c.name;
+    struct stat st {};
+    ASSERT_EQ(::stat((folder / "out.json").c_str(), &st), 0) << c.name;
+    EXPECT_EQ(st.st_mode & 07777, c.mode) << c.name;
+    EXPECT_THAT(folder.names(), ElementsAre("out.json")) << c.name;
+  }
 }
 
 TEST(OutputFileTest, FailuresLeaveNothingBehind) {
@@ -104,4 +116,4 @@ TEST(OutputFileTest, LongTargetNameStillGetsATemporaryFile) {
 }
 
 }  // namespace
-}  // namespace probes
+}  // namespace files

@@ -1,4 +1,4 @@
-#include "probes/common/output_file.h"
+#include "shared/files/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,12 +10,12 @@
 
 #include "shared/program/output.h"
 
-namespace probes {
+namespace files {
 
 namespace {
 
 // The mode an ordinary new file gets: 0666 less the umask. The umask can only be read by
-// setting it; the programs are single-threaded.
+// setting it; the programs that ask are single-threaded.
 mode_t newFileMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -24,7 +24,7 @@ mode_t newFileMode() {
 
 }  // namespace
 
-int writeFileAtomically(const std::string& path, std::string_view contents) {
+int writeFileAtomically(const std::string& path, std::string_view contents, Replacement how) {
   // An empty path or one naming a folder has no file name to create.
   if (path.empty()) return ENOENT;
   if (path.back() == '/') return EISDIR;
@@ -34,11 +34,14 @@ int writeFileAtomically(const std::string& path, std::string_view contents) {
 
   // Named after the target, cut so that a target name of any allowed length leaves room.
   std::string temporary = folder + "." + name.substr(0, 64) + ".XXXXXX";
+  // mkostemp creates the file exclusively with mode 0600, whatever the umask.
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return errno;
 
   int error = 0;
-  if (!program::writeAll(fd, contents) || ::fchmod(fd, newFileMode()) != 0 || ::fsync(fd) != 0) error = errno;
+  if (!program::writeAll(fd, contents) || (!how.ownerOnly && ::fchmod(fd, newFileMode()) != 0) ||
+      (how.synced && ::fsync(fd) != 0))
+    error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) ::unlink(temporary.c_str());
@@ -47,4 +50,4 @@ int writeFileAtomically(const std::string& path, std::string_view contents) {
 
 std::string describeError(int error) { return std::strerror(error); }
 
-}  // namespace probes
+}  // namespace files

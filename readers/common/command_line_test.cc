@@ -1,8 +1,8 @@
-#include "readers/chat-browser/common/command_line.h"
+#include "readers/common/command_line.h"
 
 #include <gtest/gtest.h>
 
-namespace chat {
+namespace readers {
 namespace {
 
 struct FormCase {
@@ -67,4 +67,4 @@ TEST(CommandLineTest, KeyWithDebugAnywhere) {
 }
 
 }  // namespace
-}  // namespace chat
+}  // namespace readers
