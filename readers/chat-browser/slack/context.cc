@@ -48,15 +48,19 @@ SlackContext findSlackContext(accessibility::AXUIElementRef element, const Slack
   // Each element's rules give a context of its own; the first channel and workspace names in walk
   // order win, and any element that finds a group makes the whole a group.
   SlackContext context;
-  accessibility::walk(element, rules.maxDepth, [&](accessibility::AXUIElementRef visited, int) {
-    SlackContext own;
-    if (auto description = accessibility::getDescription(visited)) applyDescriptionRule(*description, own);
-    if (auto title = accessibility::getTitle(visited)) applyTitleRule(*title, own);
-    if (context.channelName.empty() && !own.channelName.empty()) context.channelName = std::move(own.channelName);
-    if (context.workspaceName.empty() && !own.workspaceName.empty()) context.workspaceName = std::move(own.workspaceName);
-    if (own.isGroup) context.isGroup = true;
-    return accessibility::Next::descend;
-  }, depth);
+  accessibility::walk(
+      element, rules.maxDepth,
+      [&](accessibility::AXUIElementRef visited, int) {
+        SlackContext own;
+        if (auto description = accessibility::getDescription(visited)) applyDescriptionRule(*description, own);
+        if (auto title = accessibility::getTitle(visited)) applyTitleRule(*title, own);
+        if (context.channelName.empty() && !own.channelName.empty()) context.channelName = std::move(own.channelName);
+        if (context.workspaceName.empty() && !own.workspaceName.empty())
+          context.workspaceName = std::move(own.workspaceName);
+        if (own.isGroup) context.isGroup = true;
+        return accessibility::Next::descend;
+      },
+      depth);
   return context;
 }
 

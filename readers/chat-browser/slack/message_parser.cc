@@ -89,61 +89,74 @@ const std::array<text::GuardedPattern, 4> kTrailingPatterns = {{
 
 std::vector<std::string> collectAllText(AXUIElementRef element, const SlackWalkRules& rules, int depth) {
   std::vector<std::string> texts;
-  accessibility::walk(element, rules.maxDepth, [&](AXUIElementRef visited, int) {
-    if (accessibility::getRole(visited) == "AXLink") {
-      const std::string joined = accessibility::getDescription(visited).value_or("") + " " +
-                                 accessibility::getTitle(visited).value_or("");
-      // A time stamp link: neither it nor anything below it is message text.
-      if (text::contains(joined, " at ") && hasAmOrPm(joined)) return accessibility::Next::skip;
-    } else {
-      if (auto value = accessibility::getValue(visited); isUsableText(value)) texts.push_back(std::move(*value));
-      if (auto title = accessibility::getTitle(visited); isUsableText(title)) texts.push_back(std::move(*title));
-    }
-    return accessibility::Next::descend;
-  }, depth);
+  accessibility::walk(
+      element, rules.maxDepth,
+      [&](AXUIElementRef visited, int) {
+        if (accessibility::getRole(visited) == "AXLink") {
+          const std::string joined =
+              accessibility::getDescription(visited).value_or("") + " " + accessibility::getTitle(visited).value_or("");
+          // A time stamp link: neither it nor anything below it is message text.
+          if (text::contains(joined, " at ") && hasAmOrPm(joined)) return accessibility::Next::skip;
+        } else {
+          if (auto value = accessibility::getValue(visited); isUsableText(value)) texts.push_back(std::move(*value));
+          if (auto title = accessibility::getTitle(visited); isUsableText(title)) texts.push_back(std::move(*title));
+        }
+        return accessibility::Next::descend;
+      },
+      depth);
   return texts;
 }
 
 std::optional<std::string> findTimestamp(AXUIElementRef element, const SlackWalkRules& rules, int depth) {
-  return accessibility::findFirstValue(element, rules.maxDepth, [](AXUIElementRef candidate) -> std::optional<std::string> {
-    if (auto description = accessibility::getDescription(candidate);
-        description && text::contains(*description, "at ") && hasAmOrPm(*description))
-      return description;
-    if (auto value = accessibility::getValue(candidate); value && !value->empty() && kClockValue.matchesAnywhere(*value))
-      return value;
-    return std::nullopt;
-  }, depth);
+  return accessibility::findFirstValue(
+      element, rules.maxDepth,
+      [](AXUIElementRef candidate) -> std::optional<std::string> {
+        if (auto description = accessibility::getDescription(candidate);
+            description && text::contains(*description, "at ") && hasAmOrPm(*description))
+          return description;
+        if (auto value = accessibility::getValue(candidate);
+            value && !value->empty() && kClockValue.matchesAnywhere(*value))
+          return value;
+        return std::nullopt;
+      },
+      depth);
 }
 
 std::optional<std::string> findSender(AXUIElementRef element, const SlackWalkRules& rules, int depth) {
-  return accessibility::findFirstValue(element, rules.maxDepth, [](AXUIElementRef candidate) -> std::optional<std::string> {
-    if (accessibility::getRole(candidate) != "AXButton") return std::nullopt;
-    // Labels count as whole words written as the page writes them, so names such as "Pinky" or
-    // "Sharon" stay senders.
-    auto title = accessibility::getTitle(candidate);
-    if (title && !title->empty() &&
-        !slack::containsAnyLabelWord(*title, kSenderRejectionLabels, slack::LabelCase::exact))
-      return title;
-    return std::nullopt;
-  }, depth);
+  return accessibility::findFirstValue(
+      element, rules.maxDepth,
+      [](AXUIElementRef candidate) -> std::optional<std::string> {
+        if (accessibility::getRole(candidate) != "AXButton") return std::nullopt;
+        // Labels count as whole words written as the page writes them, so names such as "Pinky" or
+        // "Sharon" stay senders.
+        auto title = accessibility::getTitle(candidate);
+        if (title && !title->empty() &&
+            !slack::containsAnyLabelWord(*title, kSenderRejectionLabels, slack::LabelCase::exact))
+          return title;
+        return std::nullopt;
+      },
+      depth);
 }
 
 std::optional<std::int64_t> findReplyCount(AXUIElementRef element, int depth) {
   std::optional<std::int64_t> found;
-  accessibility::walk(element, 20, [&](AXUIElementRef visited, int) {
-    const auto role = accessibility::getRole(visited);
-    std::optional<std::string> counted;
-    if (role == "AXButton" || role == "AXLink")
-      counted = accessibility::getTitle(visited);
-    else if (role == "AXStaticText")
-      counted = accessibility::getValue(visited);
-    const auto count = counted ? replyCountIn(*counted) : std::nullopt;
-    if (!count) return accessibility::Next::descend;
-    // A count too large for a number ends the search below this element only.
-    if (!*count) return accessibility::Next::skip;
-    found = *count;
-    return accessibility::Next::stop;
-  }, depth);
+  accessibility::walk(
+      element, 20,
+      [&](AXUIElementRef visited, int) {
+        const auto role = accessibility::getRole(visited);
+        std::optional<std::string> counted;
+        if (role == "AXButton" || role == "AXLink")
+          counted = accessibility::getTitle(visited);
+        else if (role == "AXStaticText")
+          counted = accessibility::getValue(visited);
+        const auto count = counted ? replyCountIn(*counted) : std::nullopt;
+        if (!count) return accessibility::Next::descend;
+        // A count too large for a number ends the search below this element only.
+        if (!*count) return accessibility::Next::skip;
+        found = *count;
+        return accessibility::Next::stop;
+      },
+      depth);
   return found;
 }
 
