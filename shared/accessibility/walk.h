@@ -56,20 +56,9 @@ bool walk(AXUIElementRef root, int depthLimit, Visited& visited, Visit&& visit, 
   return walk_detail::walkFrom(root, std::nullopt, depth, depthLimit, visited, visit);
 }
 
-// The first element in walk order for which `matches` holds.
-template <class Matches>
-std::optional<AXUIElementRef> findFirst(AXUIElementRef root, int depthLimit, Matches&& matches, int depth = 0) {
-  std::optional<AXUIElementRef> found;
-  walk(root, depthLimit, [&](AXUIElementRef element, int) {
-    if (!matches(element)) return Next::descend;
-    found = element;
-    return Next::stop;
-  }, depth);
-  return found;
-}
-
-// The same search with a visited set the caller keeps, for a search over several starts: what
-// an earlier start saw (and did not match) is not looked at again.
+// The first element in walk order for which `matches` holds, with a visited set the caller
+// keeps: for a search over several starts, what an earlier start saw (and did not match) is not
+// looked at again.
 template <class Matches>
 std::optional<AXUIElementRef> findFirst(AXUIElementRef root, int depthLimit, Visited& visited, Matches&& matches,
                                         int depth = 0) {
@@ -80,6 +69,13 @@ std::optional<AXUIElementRef> findFirst(AXUIElementRef root, int depthLimit, Vis
     return Next::stop;
   }, depth);
   return found;
+}
+
+// The first element in walk order for which `matches` holds.
+template <class Matches>
+std::optional<AXUIElementRef> findFirst(AXUIElementRef root, int depthLimit, Matches&& matches, int depth = 0) {
+  Visited visited;
+  return findFirst(root, depthLimit, visited, matches, depth);
 }
 
 // The first answer in walk order that `probe` gives: the probe looks at one element and answers
