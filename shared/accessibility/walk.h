@@ -56,14 +56,36 @@ bool walk(AXUIElementRef root, int depthLimit, Visited& visited, Visit&& visit, 
   return walk_detail::walkFrom(root, std::nullopt, depth, depthLimit, visited, visit);
 }
 
-// The first element in walk order for which `matches` holds.
+// The first element in walk order for which `matches` holds, with a visited set the caller
+// keeps: for a search over several starts, what an earlier start saw (and did not match) is not
+// looked at again.
 template <class Matches>
-std::optional<AXUIElementRef> findFirst(AXUIElementRef root, int depthLimit, Matches&& matches, int depth = 0) {
+std::optional<AXUIElementRef> findFirst(AXUIElementRef root, int depthLimit, Visited& visited, Matches&& matches,
+                                        int depth = 0) {
   std::optional<AXUIElementRef> found;
-  walk(root, depthLimit, [&](AXUIElementRef element, int) {
+  walk(root, depthLimit, visited, [&](AXUIElementRef element, int) {
     if (!matches(element)) return Next::descend;
     found = element;
     return Next::stop;
+  }, depth);
+  return found;
+}
+
+// The first element in walk order for which `matches` holds.
+template <class Matches>
+std::optional<AXUIElementRef> findFirst(AXUIElementRef root, int depthLimit, Matches&& matches, int depth = 0) {
+  Visited visited;
+  return findFirst(root, depthLimit, visited, matches, depth);
+}
+
+// The first answer in walk order that `probe` gives: the probe looks at one element and answers
+// an optional, empty to go on with the walk.
+template <class Probe>
+auto findFirstValue(AXUIElementRef root, int depthLimit, Probe&& probe, int depth = 0) {
+  std::decay_t<std::invoke_result_t<Probe&, AXUIElementRef>> found;
+  walk(root, depthLimit, [&](AXUIElementRef element, int) {
+    found = probe(element);
+    return found ? Next::stop : Next::descend;
   }, depth);
   return found;
 }

@@ -79,5 +79,30 @@ TEST(WalkTest, FindFirstAnswersTheFirstMatchInWalkOrderWithinTheLimit) {
   EXPECT_EQ(findFirst(world.element("b"), 3, isShared, 1), world.element("shared"));
 }
 
+TEST(WalkTest, FindFirstWithTheCallersVisitedSetSkipsWhatAnEarlierStartSaw) {
+  ScopedWorld world(kTree);
+  const auto isShared = [&](AXUIElementRef element) { return element == world.element("shared"); };
+  Visited visited;
+  EXPECT_EQ(findFirst(world.element("a"), 10, visited, isShared), world.element("shared"));
+  // "b" reaches "shared" again: already seen, it is not looked at.
+  EXPECT_EQ(findFirst(world.element("b"), 10, visited, isShared), std::nullopt);
+  Visited fresh;
+  EXPECT_EQ(findFirst(world.element("b"), 3, fresh, isShared, 1), world.element("shared"));
+}
+
+TEST(WalkTest, FindFirstValueAnswersTheFirstAnswerInWalkOrderWithinTheLimit) {
+  ScopedWorld world(kTree);
+  // Answers for "a1", "shared" and "deep"; "a1" comes first in walk order.
+  const auto leafName = [](AXUIElementRef element) -> std::optional<std::string> {
+    const std::string id = platform::testing::idOf(element);
+    if (id == "a1" || id == "shared" || id == "deep") return id;
+    return std::nullopt;
+  };
+  EXPECT_EQ(findFirstValue(world.element("root"), 10, leafName), "a1");
+  EXPECT_EQ(findFirstValue(world.element("root"), 2, leafName), std::nullopt);
+  EXPECT_EQ(findFirstValue(world.element("b"), 3, leafName, 1), "shared");
+  EXPECT_EQ(findFirstValue(world.element("b"), 2, leafName, 1), std::nullopt);
+}
+
 }  // namespace
 }  // namespace accessibility

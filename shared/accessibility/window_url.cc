@@ -1,6 +1,6 @@
 #include "shared/accessibility/window_url.h"
 
-#include "shared/accessibility/visited.h"
+#include "shared/accessibility/walk.h"
 #include "shared/text/text.h"
 
 namespace accessibility {
@@ -15,9 +15,8 @@ bool mentionsAddress(const std::string& lowered) {
   return false;
 }
 
-std::optional<std::string> searchAddress(AXUIElementRef element, int depth, HostHints hostHints, Visited& visited) {
-  if (depth >= kAddressSearchDepthLimit || !visited.firstVisit(element)) return std::nullopt;
-
+// The address this element shows, if it is an address bar or a text field holding an address.
+std::optional<std::string> addressIn(AXUIElementRef element, HostHints hostHints) {
   auto role = getRole(element);
   std::string roleDescription = text::lowercased(getRoleDescription(element).value_or(""));
   std::string title = text::lowercased(getTitle(element).value_or(""));
@@ -38,11 +37,6 @@ std::optional<std::string> searchAddress(AXUIElementRef element, int depth, Host
       if (auto value = getValue(element); value && text::contains(*value, ".")) return value;
     }
   }
-
-  if (auto children = getChildren(element)) {
-    for (AXUIElementRef child : *children)
-      if (auto url = searchAddress(child, depth + 1, hostHints, visited)) return url;
-  }
   return std::nullopt;
 }
 
@@ -55,8 +49,9 @@ std::string getWindowURL(AXUIElementRef window, HostHints hostHints) {
 }
 
 std::optional<std::string> findURL(AXUIElementRef element, int depth, HostHints hostHints) {
-  Visited visited;
-  return searchAddress(element, depth, hostHints, visited);
+  return findFirstValue(
+      element, kAddressSearchDepthLimit, [&](AXUIElementRef candidate) { return addressIn(candidate, hostHints); },
+      depth);
 }
 
 }  // namespace accessibility

@@ -75,28 +75,41 @@ TEST(WindowUrlTest, FirstMatchInDocumentOrderWins) {
   EXPECT_EQ(lookup(world), "https://deep-first");
 }
 
-TEST(WindowUrlTest, NothingAtDepthFifteenIsRead) {
-  ScopedWorld world(windowWith(R"({"$id": "deep", "AXRole": "AXTextField", "AXValue": "https://x"})", 15));
-  JournalCapture journal;
-  EXPECT_EQ(getWindowURL(world.element("win"), kHints), "Unknown");
-  auto lines = journal.lines();
-  // Depth 14 (the deep node's parent) is read; the node at depth 15 never is.
-  for (const std::string& line : lines) EXPECT_EQ(line.find("\"deep\""), std::string::npos) << line;
-  // Per element: role, role description, title, children; a text field adds its value.
-  EXPECT_EQ(lines.size(), 1u + 15 * 4);
-}
-
-TEST(WindowUrlTest, AnElementListedTwiceOrInACycleIsSearchedOnce) {
-  // A group that lists itself twice among its children: without the visited set the search
-  // would branch twice per level down to the depth limit, 2^15 visits.
-  ScopedWorld world(R"({"applications": [{"pid": 1, "element": {"AXWindows": [{"$id": "win", "AXChildren": [
-      {"$id": "loop", "AXRole": "AXGroup", "AXChildren": [{"$ref": "loop"}, {"$ref": "loop"}, {"$ref": "win"}]},
-      {"AXRole": "AXTextField", "AXValue": "https://after.test"}]}]}}]})");
-  JournalCapture journal;
-  EXPECT_EQ(getWindowURL(world.element("win"), kHints), "https://after.test");
-  // win: URL, then role, role description, title, children; loop: the same four; the field
-  // after it: role, role description, title and the value that ends the search.
-  EXPECT_EQ(journal.lines().size(), 1u + 4 + 4 + 4);
+TEST(WindowUrlTest, TheSearchStopsAtTheDepthLimitAndVisitsEachElementOnce) {
+  struct Case {
+    const char* name;
+    std::string world;
+    std::string expected;
+    std::size_t journalLines;
+    const char* neverRead;  // an element whose "$id" no journal line names, or empty
+  };
+  const Case cases[] = {
+      // Depth 14 (the deep node's parent) is read; the node at depth 15 never is. Per element:
+      // role, role description, title, children; a text field adds its value.
+      {"nothing at depth fifteen is read",
+       windowWith(R"({"$id": "deep", "AXRole": "AXTextField", "AXValue": "https://x"})", 15), "Unknown", 1u + 15 * 4,
+       "\"deep\""},
+      // A group that lists itself twice among its children: without the visited set the search
+      // would branch twice per level down to the depth limit, 2^15 visits. win: URL, then role,
+      // role description, title, children; loop: the same four; the field after it: role, role
+      // description, title and the value that ends the search.
+      {"an element listed twice or in a cycle is searched once",
+       R"({"applications": [{"pid": 1, "element": {"AXWindows": [{"$id": "win", "AXChildren": [
+           {"$id": "loop", "AXRole": "AXGroup", "AXChildren": [{"$ref": "loop"}, {"$ref": "loop"}, {"$ref": "win"}]},
+           {"AXRole": "AXTextField", "AXValue": "https://after.test"}]}]}}]})",
+       "https://after.test", 1u + 4 + 4 + 4, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedWorld world(c.world);
+    JournalCapture journal;
+    EXPECT_EQ(getWindowURL(world.element("win"), kHints), c.expected);
+    const auto lines = journal.lines();
+    EXPECT_EQ(lines.size(), c.journalLines);
+    if (*c.neverRead) {
+      for (const std::string& line : lines) EXPECT_EQ(line.find(c.neverRead), std::string::npos) << line;
+    }
+  }
 }
 
 }  // namespace

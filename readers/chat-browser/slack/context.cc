@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "readers/chat-browser/slack/slack_message.h"
-#include "shared/accessibility/visited.h"
+#include "shared/accessibility/walk.h"
 #include "shared/text/text.h"
 
 namespace slack::browser {
@@ -44,27 +44,24 @@ void applyTitleRule(const std::string& title, SlackContext& context) {
 
 }  // namespace
 
-static SlackContext findSlackContext(accessibility::AXUIElementRef element, const SlackWalkRules& rules, int depth,
-                                     accessibility::Visited& visited) {
-  SlackContext context;
-  if (depth >= rules.maxDepth || !visited.firstVisit(element)) return context;
-  if (auto description = accessibility::getDescription(element)) applyDescriptionRule(*description, context);
-  if (auto title = accessibility::getTitle(element)) applyTitleRule(*title, context);
-  if (auto children = accessibility::getChildren(element)) {
-    for (accessibility::AXUIElementRef child : *children) {
-      SlackContext below = findSlackContext(child, rules, depth + 1, visited);
-      if (context.channelName.empty() && !below.channelName.empty()) context.channelName = std::move(below.channelName);
-      if (context.workspaceName.empty() && !below.workspaceName.empty())
-        context.workspaceName = std::move(below.workspaceName);
-      if (below.isGroup) context.isGroup = true;
-    }
-  }
-  return context;
-}
-
 SlackContext findSlackContext(accessibility::AXUIElementRef element, const SlackWalkRules& rules, int depth) {
-  accessibility::Visited visited;
-  return findSlackContext(element, rules, depth, visited);
+  // Each element's rules give a context of its own; the first channel and workspace names in walk
+  // order win, and any element that finds a group makes the whole a group.
+  SlackContext context;
+  accessibility::walk(
+      element, rules.maxDepth,
+      [&](accessibility::AXUIElementRef visited, int) {
+        SlackContext own;
+        if (auto description = accessibility::getDescription(visited)) applyDescriptionRule(*description, own);
+        if (auto title = accessibility::getTitle(visited)) applyTitleRule(*title, own);
+        if (context.channelName.empty() && !own.channelName.empty()) context.channelName = std::move(own.channelName);
+        if (context.workspaceName.empty() && !own.workspaceName.empty())
+          context.workspaceName = std::move(own.workspaceName);
+        if (own.isGroup) context.isGroup = true;
+        return accessibility::Next::descend;
+      },
+      depth);
+  return context;
 }
 
 }  // namespace slack::browser

@@ -12,7 +12,6 @@ namespace {
 using platform::testing::App;
 using platform::testing::Desktop;
 using platform::testing::ScopedWorld;
-using ::testing::Contains;
 using ::testing::ElementsAre;
 
 std::string run(const std::string& world, bool debug = false) {
@@ -128,16 +127,7 @@ TEST(SlackBrowserDriverTest, DebugBlockShowsTheContextFlagBeforeTheDocument) {
   EXPECT_THAT(out, ::testing::HasSubstr("\"isGroup\" : true"));
 }
 
-TEST(SlackBrowserDriverTest, ApplicationIsAskedForItsFullTreeAndOnlyTheFocusedWindowCounts) {
-  {
-    ScopedWorld world(chromeWithWindow(window("Slack", "")));
-    platform::testing::JournalCapture journal;
-    ::testing::internal::CaptureStdout();
-    extractSlackMessages("Chrome");
-    ::testing::internal::GetCapturedStdout();
-    EXPECT_THAT(journal.lines(), Contains(::testing::AllOf(::testing::HasSubstr(R"("op":"set")"),
-                                                   ::testing::HasSubstr(R"("attribute":"AXEnhancedUserInterface")"))));
-  }
+TEST(SlackBrowserDriverTest, OnlyTheFocusedWindowCounts) {
   const std::string wrongKind = R"({"applications": [{"pid": 1, "bundleIdentifier": "com.google.Chrome",
       "element": {"AXFocusedWindow": "window", "AXWindows": [{"AXRole": "AXWindow"}]}}]})";
   EXPECT_EQ(run(wrongKind), "{\n  \"error\" : \"NoFocusedWindow\",\n  \"message\" : \"No focused Google Chrome window found.\"\n}\n");

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "readers/chat-desktop/slack/action_labels.h"
-#include "shared/accessibility/visited.h"
+#include "shared/accessibility/walk.h"
 #include "shared/text/regex.h"
 #include "shared/text/text.h"
 
@@ -87,95 +87,77 @@ const std::array<text::GuardedPattern, 4> kTrailingPatterns = {{
     {R"(\s*Reply to thread.*$)", "reply to thread", kCase},
 }};
 
-static std::vector<std::string> collectAllText(AXUIElementRef element, const SlackWalkRules& rules, int depth,
-                                               accessibility::Visited& visited) {
+std::vector<std::string> collectAllText(AXUIElementRef element, const SlackWalkRules& rules, int depth) {
   std::vector<std::string> texts;
-  if (depth >= rules.maxDepth || !visited.firstVisit(element)) return texts;
-  const auto role = accessibility::getRole(element);
-  if (role == "AXLink") {
-    const std::string joined = accessibility::getDescription(element).value_or("") + " " +
-                               accessibility::getTitle(element).value_or("");
-    // A time stamp link: neither it nor anything below it is message text.
-    if (text::contains(joined, " at ") && hasAmOrPm(joined)) return texts;
-  } else {
-    if (auto value = accessibility::getValue(element); isUsableText(value)) texts.push_back(std::move(*value));
-    if (auto title = accessibility::getTitle(element); isUsableText(title)) texts.push_back(std::move(*title));
-  }
-  if (auto children = accessibility::getChildren(element)) {
-    for (AXUIElementRef child : *children) {
-      auto below = collectAllText(child, rules, depth + 1, visited);
-      texts.insert(texts.end(), std::make_move_iterator(below.begin()), std::make_move_iterator(below.end()));
-    }
-  }
+  accessibility::walk(
+      element, rules.maxDepth,
+      [&](AXUIElementRef visited, int) {
+        if (accessibility::getRole(visited) == "AXLink") {
+          const std::string joined =
+              accessibility::getDescription(visited).value_or("") + " " + accessibility::getTitle(visited).value_or("");
+          // A time stamp link: neither it nor anything below it is message text.
+          if (text::contains(joined, " at ") && hasAmOrPm(joined)) return accessibility::Next::skip;
+        } else {
+          if (auto value = accessibility::getValue(visited); isUsableText(value)) texts.push_back(std::move(*value));
+          if (auto title = accessibility::getTitle(visited); isUsableText(title)) texts.push_back(std::move(*title));
+        }
+        return accessibility::Next::descend;
+      },
+      depth);
   return texts;
 }
 
-std::vector<std::string> collectAllText(AXUIElementRef element, const SlackWalkRules& rules, int depth) {
-  accessibility::Visited visited;
-  return collectAllText(element, rules, depth, visited);
-}
-
-static std::optional<std::string> findTimestamp(AXUIElementRef element, const SlackWalkRules& rules, int depth,
-                                                accessibility::Visited& visited) {
-  if (depth >= rules.maxDepth || !visited.firstVisit(element)) return std::nullopt;
-  if (auto description = accessibility::getDescription(element);
-      description && text::contains(*description, "at ") && hasAmOrPm(*description))
-    return description;
-  if (auto value = accessibility::getValue(element); value && !value->empty() && kClockValue.matchesAnywhere(*value))
-    return value;
-  if (auto children = accessibility::getChildren(element))
-    for (AXUIElementRef child : *children)
-      if (auto found = findTimestamp(child, rules, depth + 1, visited)) return found;
-  return std::nullopt;
-}
-
 std::optional<std::string> findTimestamp(AXUIElementRef element, const SlackWalkRules& rules, int depth) {
-  accessibility::Visited visited;
-  return findTimestamp(element, rules, depth, visited);
-}
-
-static std::optional<std::string> findSender(AXUIElementRef element, const SlackWalkRules& rules, int depth,
-                                             accessibility::Visited& visited) {
-  if (depth >= rules.maxDepth || !visited.firstVisit(element)) return std::nullopt;
-  if (accessibility::getRole(element) == "AXButton") {
-    // Labels count as whole words written as the page writes them, so names such as "Pinky" or
-    // "Sharon" stay senders.
-    if (auto title = accessibility::getTitle(element);
-        title && !title->empty() &&
-        !slack::containsAnyLabelWord(*title, kSenderRejectionLabels, slack::LabelCase::exact))
-      return title;
-  }
-  if (auto children = accessibility::getChildren(element))
-    for (AXUIElementRef child : *children)
-      if (auto found = findSender(child, rules, depth + 1, visited)) return found;
-  return std::nullopt;
+  return accessibility::findFirstValue(
+      element, rules.maxDepth,
+      [](AXUIElementRef candidate) -> std::optional<std::string> {
+        if (auto description = accessibility::getDescription(candidate);
+            description && text::contains(*description, "at ") && hasAmOrPm(*description))
+          return description;
+        if (auto value = accessibility::getValue(candidate);
+            value && !value->empty() && kClockValue.matchesAnywhere(*value))
+          return value;
+        return std::nullopt;
+      },
+      depth);
 }
 
 std::optional<std::string> findSender(AXUIElementRef element, const SlackWalkRules& rules, int depth) {
-  accessibility::Visited visited;
-  return findSender(element, rules, depth, visited);
-}
-
-static std::optional<std::int64_t> findReplyCount(AXUIElementRef element, int depth, accessibility::Visited& visited) {
-  if (depth >= 20 || !visited.firstVisit(element)) return std::nullopt;
-  const auto role = accessibility::getRole(element);
-  std::optional<std::string> counted;
-  if (role == "AXButton" || role == "AXLink")
-    counted = accessibility::getTitle(element);
-  else if (role == "AXStaticText")
-    counted = accessibility::getValue(element);
-  // A count that was found ends the search, even when it does not fit a number.
-  if (counted)
-    if (auto count = replyCountIn(*counted)) return *count;
-  if (auto children = accessibility::getChildren(element))
-    for (AXUIElementRef child : *children)
-      if (auto found = findReplyCount(child, depth + 1, visited)) return found;
-  return std::nullopt;
+  return accessibility::findFirstValue(
+      element, rules.maxDepth,
+      [](AXUIElementRef candidate) -> std::optional<std::string> {
+        if (accessibility::getRole(candidate) != "AXButton") return std::nullopt;
+        // Labels count as whole words written as the page writes them, so names such as "Pinky" or
+        // "Sharon" stay senders.
+        auto title = accessibility::getTitle(candidate);
+        if (title && !title->empty() &&
+            !slack::containsAnyLabelWord(*title, kSenderRejectionLabels, slack::LabelCase::exact))
+          return title;
+        return std::nullopt;
+      },
+      depth);
 }
 
 std::optional<std::int64_t> findReplyCount(AXUIElementRef element, int depth) {
-  accessibility::Visited visited;
-  return findReplyCount(element, depth, visited);
+  std::optional<std::int64_t> found;
+  accessibility::walk(
+      element, 20,
+      [&](AXUIElementRef visited, int) {
+        const auto role = accessibility::getRole(visited);
+        std::optional<std::string> counted;
+        if (role == "AXButton" || role == "AXLink")
+          counted = accessibility::getTitle(visited);
+        else if (role == "AXStaticText")
+          counted = accessibility::getValue(visited);
+        const auto count = counted ? replyCountIn(*counted) : std::nullopt;
+        if (!count) return accessibility::Next::descend;
+        // A count too large for a number ends the search below this element only.
+        if (!*count) return accessibility::Next::skip;
+        found = *count;
+        return accessibility::Next::stop;
+      },
+      depth);
+  return found;
 }
 
 SlackMessage parseSlackMessage(AXUIElementRef element, const SlackWalkRules& rules, bool isThreadReply) {

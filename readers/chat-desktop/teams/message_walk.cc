@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "shared/accessibility/read_snapshot.h"
-#include "shared/accessibility/visited.h"
+#include "shared/accessibility/walk.h"
 #include "shared/text/text.h"
 
 namespace teams {
@@ -23,7 +23,6 @@ struct Walk {
   // order, which is the same as dropping it once over the whole walk; one list
   // for the walk keeps it linear.
   UniqueTeamsMessages found;
-  accessibility::Visited visited;
 
   void setRunning(const DateTime& pair) {
     currentDate = pair.date;
@@ -49,8 +48,7 @@ struct Walk {
     return std::nullopt;
   }
 
-  void visit(accessibility::AXUIElementRef element, int depth) {
-    if (depth >= rules.maxDepth || !visited.firstVisit(element)) return;
+  accessibility::Next visit(accessibility::AXUIElementRef element) {
     bool listed = false;  // whether this element itself gave a message
 
     if (accessibility::getRole(element) == "AXHeading") {
@@ -62,8 +60,8 @@ struct Walk {
             if (rules.extractDateTimeFromDescription) {
               if (auto dated = datedFromChildren(element, *parsed)) {
                 found.append(std::move(*dated));
-                return;  // the heading's own description and its children are
-                         // not looked at
+                // The heading's own description and its children are not looked at.
+                return accessibility::Next::skip;
               }
             }
             found.append(std::move(*parsed));
@@ -83,9 +81,7 @@ struct Walk {
         }
       }
     }
-
-    if (auto children = accessibility::getChildren(element))
-      for (auto child : *children) visit(child, depth + 1);
+    return accessibility::Next::descend;
   }
 };
 
@@ -94,9 +90,10 @@ struct Walk {
 std::vector<TeamsMessage> findTeamsMessages(accessibility::AXUIElementRef element, int depth, std::string& currentDate,
                                             std::string& currentTime, const TeamsWalkRules& rules) {
   accessibility::WalkReads reads(kMessageWalkReads);
-  Walk walk{rules, currentDate, currentTime, {}, {}};
-  walk.visit(element, depth);
-  return walk.found.take();
+  Walk state{rules, currentDate, currentTime, {}};
+  accessibility::walk(
+      element, rules.maxDepth, [&](accessibility::AXUIElementRef visited, int) { return state.visit(visited); }, depth);
+  return state.found.take();
 }
 
 std::vector<TeamsMessage> findAllTeamsMessages(accessibility::AXUIElementRef window, const TeamsWalkRules& rules) {

@@ -32,9 +32,7 @@ TEST(WhatsAppCommandLineTest, FirstArgumentLowerCasedChoosesTheMode) {
 
 TEST(WhatsAppCommandLineTest, OnlyTheFirstArgumentCounts) {
   ScopedWorld world(R"({"applications": []})");
-  ::testing::internal::CaptureStdout();
-  EXPECT_EQ(run({"whatsapp-desktop-reader", "HeLP", "--chats"}), 0);
-  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string out = platform::testing::runCapturing(run, {"whatsapp-desktop-reader", "HeLP", "--chats"});
   EXPECT_THAT(out, ::testing::StartsWith("WhatsApp Message Reader\n"));
   EXPECT_THAT(out, ::testing::EndsWith("Note: Make sure WhatsApp is open with a chat visible.\n"));
 }
@@ -46,9 +44,7 @@ TEST(WhatsAppCommandLineTest, WindowLookupCallsAndNoWrites) {
       {"$id": "app", "AXFocusedWindow": {"$id": "win", "AXChildren": []}}}]})");
   for (const char* mode : {"--json", "--chats"}) {
     platform::testing::JournalCapture journal;
-    ::testing::internal::CaptureStdout();
-    run({"whatsapp-desktop-reader", mode});
-    ::testing::internal::GetCapturedStdout();
+    platform::testing::runCapturing(run, {"whatsapp-desktop-reader", mode});
     const auto lines = journal.lines();
     ASSERT_GE(lines.size(), 4u) << mode;
     EXPECT_THAT(std::vector<std::string>(lines.begin(), lines.begin() + 4),
