@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "readers/mail/common/web_reader.h"
 #include "shared/accessibility/walk.h"
 #include "shared/text/text.h"
 
@@ -14,7 +15,7 @@ using accessibility::AXUIElementRef;
 using accessibility::Descent;
 using accessibility::Next;
 
-// The text collectors read 20 levels, counted from where they start.
+// The body collector reads 20 levels, counted from where it starts, as the row texts do.
 constexpr int kTextDepthLimit = 20;
 
 // The page title of iCloud Mail, which is also a heading of the page.
@@ -73,23 +74,13 @@ std::optional<AXUIElementRef> firstChild(AXUIElementRef element) {
   return children->front();
 }
 
+// The roles whose title counts as shown text.
+constexpr std::array<std::string_view, 3> kTitledRoles = {"AXStaticText", "AXLink", "AXButton"};
+
 }  // namespace
 
 std::vector<std::string> collectText(AXUIElementRef element, int depth) {
-  std::vector<std::string> out;
-  accessibility::walk(
-      element, kTextDepthLimit,
-      [&](AXUIElementRef candidate, int) {
-        if (auto value = accessibility::getValue(candidate); value && !value->empty()) {
-          out.push_back(std::move(*value));
-        } else if (auto title = accessibility::getTitle(candidate); title && !title->empty()) {
-          auto role = accessibility::getRole(candidate);
-          if (role == "AXStaticText" || role == "AXLink" || role == "AXButton") out.push_back(std::move(*title));
-        }
-        return Next::descend;
-      },
-      depth);
-  return out;
+  return collectShownTexts(element, kTitledRoles, depth);
 }
 
 bool AppleMailParser::isTimeFormat(std::string_view text) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "readers/mail/common/web_reader.h"
 #include "shared/accessibility/walk.h"
 #include "shared/text/regex.h"
 #include "shared/text/text.h"
@@ -14,9 +15,6 @@ namespace {
 
 using accessibility::AXUIElementRef;
 using accessibility::Next;
-
-// The text collector reads 20 levels, counted from where it starts.
-constexpr int kTextDepthLimit = 20;
 
 // Labels of Gmail's own controls and of pages that are sometimes open in the same window.
 constexpr std::array<std::string_view, 39> kIgnoredPhrases = {"Reply",
@@ -92,23 +90,13 @@ bool endsWithAgo(std::string_view text) {
   return text::endsWith(text, "ago") && pattern && pattern->matchesAnywhere(text);
 }
 
+// The roles whose title counts as shown text.
+constexpr std::array<std::string_view, 2> kTitledRoles = {"AXStaticText", "AXLink"};
+
 }  // namespace
 
 std::vector<std::string> collectText(AXUIElementRef element, int depth) {
-  std::vector<std::string> out;
-  accessibility::walk(
-      element, kTextDepthLimit,
-      [&](AXUIElementRef candidate, int) {
-        if (auto value = accessibility::getValue(candidate); value && !value->empty()) {
-          out.push_back(std::move(*value));
-        } else if (auto title = accessibility::getTitle(candidate); title && !title->empty()) {
-          auto role = accessibility::getRole(candidate);
-          if (role == "AXStaticText" || role == "AXLink") out.push_back(std::move(*title));
-        }
-        return Next::descend;
-      },
-      depth);
-  return out;
+  return collectShownTexts(element, kTitledRoles, depth);
 }
 
 bool holdsYear(std::string_view text) {
