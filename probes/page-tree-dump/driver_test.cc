@@ -242,8 +242,7 @@ TEST(PageTreeDriverTest, SwitchesTheBrowsersFullTreeOn) {
   ScopedWorld world(cometWorld(kPage));
   JournalCapture journal;
   (void)runCapturing(run, {"page-tree-dump", "comet"});
-  EXPECT_THAT(journal.lines(),
-              ::testing::Contains(HasSubstr(R"("attribute":"AXEnhancedUserInterface")")));
+  EXPECT_THAT(journal.lines(), ::testing::Contains(HasSubstr(R"("attribute":"AXEnhancedUserInterface")")));
 }
 
 }  // namespace

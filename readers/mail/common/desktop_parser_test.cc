@@ -11,11 +11,11 @@
 namespace mail {
 namespace {
 
+using mail::testing::staticText;
 using platform::testing::attributesRead;
 using platform::testing::JournalCapture;
 using platform::testing::ScopedWorld;
 using platform::testing::worldWithElement;
-using mail::testing::staticText;
 using ::testing::ElementsAre;
 
 // The programs' limits.

@@ -10,16 +10,16 @@
 namespace mail::gmail {
 namespace {
 
+using mail::testing::group;
+using mail::testing::heading;
+using mail::testing::staticText;
+using mail::testing::window;
 using platform::testing::attributesRead;
 using platform::testing::JournalCapture;
 using platform::testing::jsonString;
 using platform::testing::nested;
 using platform::testing::ScopedWorld;
 using platform::testing::worldWithElement;
-using mail::testing::group;
-using mail::testing::heading;
-using mail::testing::staticText;
-using mail::testing::window;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -78,7 +78,8 @@ TEST(GmailSenderHeadingTest, NameAndAddressFromTheHeadingText) {
       {heading("a@b c@d"), "", "a@b"},
       // Without a title, the texts below the heading joined with blanks; they are static texts
       // of the message, so the name is a body line and the address is not.
-      {R"({"AXRole": "AXHeading", "AXChildren": [)" + staticText("Jane Doe") + "," + staticText("<jane@acme.com>") + "]}",
+      {R"({"AXRole": "AXHeading", "AXChildren": [)" + staticText("Jane Doe") + "," + staticText("<jane@acme.com>") +
+           "]}",
        "Jane Doe", "<jane@acme.com>", "Jane Doe\nHello there"},
       // A heading by role description only.
       {R"({"AXRole": "AXGroup", "AXRoleDescription": "heading", "AXTitle": "Bo <bo@acme.com>"})", "Bo",
@@ -100,13 +101,15 @@ TEST(GmailSenderHeadingTest, PageChromeNeverOpensAMessage) {
       heading("GmailSearch jane@acme.com"),
       heading("Google apps for jane@acme.com"),
       heading("Main menu jane@acme.com"),
-      R"({"AXRole": "AXHeading", "AXChildren": [)" + staticText("Google Account: Jane") + "," + staticText("jane@acme.com") + "]}",
+      R"({"AXRole": "AXHeading", "AXChildren": [)" + staticText("Google Account: Jane") + "," +
+          staticText("jane@acme.com") + "]}",
       R"({"AXRole": "AXHeading", "AXChildren": [)" + staticText("Main menu") + "," + staticText("jane@acme.com") + "]}",
       // Neither a heading role nor the role description "heading".
       R"({"AXRole": "AXGroup", "AXRoleDescription": "Heading", "AXTitle": "Bo <bo@acme.com>"})",
       heading("Bo at acme.com"),
   };
-  for (const std::string& c : cases) EXPECT_THAT(parseWindow(c + "," + staticText("Hello there")).messages, IsEmpty()) << c;
+  for (const std::string& c : cases)
+    EXPECT_THAT(parseWindow(c + "," + staticText("Hello there")).messages, IsEmpty()) << c;
 }
 
 TEST(GmailSubjectTest, FirstHeadingThatIsNeitherNavigationNorSender) {
@@ -123,8 +126,9 @@ TEST(GmailSubjectTest, FirstHeadingThatIsNeitherNavigationNorSender) {
       {"sender and verified-sender headings are skipped",
        heading("Jane <jane@acme.com>") + "," + heading("Verified Sender info") + "," + heading("Budget"), "Budget"},
       {"from the children of an untitled heading, through cells and groups",
-       R"({"AXRole": "AXHeading", "AXChildren": [)" + staticText("Hi!") + "," + R"({"AXRole": "AXLink", "AXChildren": [)" +
-           staticText("inside a link") + "]}," + R"({"AXRole": "AXCell", "AXChildren": [)" +
+       R"({"AXRole": "AXHeading", "AXChildren": [)" + staticText("Hi!") + "," +
+           R"({"AXRole": "AXLink", "AXChildren": [)" + staticText("inside a link") + "]}," +
+           R"({"AXRole": "AXCell", "AXChildren": [)" +
            group(staticText("Reply") + "," + staticText("  Quarterly report \n")) + "]}]}",
        "Quarterly report"},
       {"an untitled heading without a qualifying text gives nothing",
@@ -175,7 +179,8 @@ TEST(GmailDateTest, FirstDateLikeTextFromTheSenderHeadingOn) {
   };
   const Case cases[] = {
       {"help text of a link",
-       R"({"AXRole": "AXLink", "AXHelp": "Wed, Jan 15, 2025, 9:12 AM"},)" + staticText("Hello") + "," + staticText("Jan 16, 2025"),
+       R"({"AXRole": "AXLink", "AXHelp": "Wed, Jan 15, 2025, 9:12 AM"},)" + staticText("Hello") + "," +
+           staticText("Jan 16, 2025"),
        "Wed, Jan 15, 2025, 9:12 AM",
        {"Hello", "Jan 16, 2025"}},
       {"description of a button",
@@ -192,7 +197,10 @@ TEST(GmailDateTest, FirstDateLikeTextFromTheSenderHeadingOn) {
        staticText("9:12 AM (2 hours ago)") + "," + staticText("Hello"),
        "9:12 AM (2 hours ago)",
        {"Hello"}},
-      {"value with a comma and a year", staticText("Jan 15, 2025") + "," + staticText("Hello"), "Jan 15, 2025", {"Hello"}},
+      {"value with a comma and a year",
+       staticText("Jan 15, 2025") + "," + staticText("Hello"),
+       "Jan 15, 2025",
+       {"Hello"}},
       {"the date text itself is no body line, later equal texts neither",
        staticText("Jan 15, 2025") + "," + staticText("Hello") + "," + staticText(" Jan 15, 2025\n"),
        "Jan 15, 2025",
@@ -214,13 +222,13 @@ TEST(GmailDateTest, FirstDateLikeTextFromTheSenderHeadingOn) {
 }
 
 TEST(GmailBodyTest, LinesAreFilteredAndRepeatsFolded) {
-  Parsed parsed =
-      parseWindow(staticText("Before any sender") + "," + heading("Jane <jane@acme.com>") + "," + staticText("  Hi team,\n") + "," +
-                  staticText("Hi team,") + "," + staticText("Reply") + "," + staticText("me") + "," + staticText("x") + "," +
-                  staticText("write to <jane@acme.com> please") + "," + staticText("write to jane@acme.com please") + "," +
-                  staticText("Inbox (3) - jane@acme.com - Gmail") + "," + staticText("I moved to Chicago") + "," +
-                  staticText("3 days ago") + "," + staticText("(3 days ago)") + "," + staticText("Hi team,") + "," +
-                  staticText("first line\n  Gmail  \nlast line") + "," + staticText("first line\nsecond line"));
+  Parsed parsed = parseWindow(
+      staticText("Before any sender") + "," + heading("Jane <jane@acme.com>") + "," + staticText("  Hi team,\n") + "," +
+      staticText("Hi team,") + "," + staticText("Reply") + "," + staticText("me") + "," + staticText("x") + "," +
+      staticText("write to <jane@acme.com> please") + "," + staticText("write to jane@acme.com please") + "," +
+      staticText("Inbox (3) - jane@acme.com - Gmail") + "," + staticText("I moved to Chicago") + "," +
+      staticText("3 days ago") + "," + staticText("(3 days ago)") + "," + staticText("Hi team,") + "," +
+      staticText("first line\n  Gmail  \nlast line") + "," + staticText("first line\nsecond line"));
   EXPECT_THAT(bodies(parsed), ElementsAre("Hi team,\nwrite to jane@acme.com please\nI moved to Chicago\n(3 days ago)\n"
                                           "Hi team,\nfirst line\nsecond line"));
 }
@@ -270,14 +278,14 @@ TEST(GmailBodyTest, RecipientBlockIsDroppedUntilShowDetails) {
   };
   const std::string showDetails = R"({"AXRole": "AXPopUpButton", "AXTitle": "Show details"})";
   const Case cases[] = {
-      {"to me, then show details", staticText("to me") + "," + staticText("Bo Lee") + "," + showDetails + "," + staticText("Hello"),
-       "Hello"},
+      {"to me, then show details",
+       staticText("to me") + "," + staticText("Bo Lee") + "," + showDetails + "," + staticText("Hello"), "Hello"},
       {"a button described as show details",
        staticText("to Bo, Cy") + "," + staticText("Bo Lee") + "," +
            R"({"AXRole": "AXButton", "AXDescription": "Show details of recipients"},)" + staticText("Hello"),
        "Hello"},
-      {"cc inside a word opens the block for good", staticText("Hello") + "," + staticText("Acc: 5") + "," + staticText("World"),
-       "Hello"},
+      {"cc inside a word opens the block for good",
+       staticText("Hello") + "," + staticText("Acc: 5") + "," + staticText("World"), "Hello"},
       {"bcc opens it too", staticText("bcc: me") + "," + staticText("Hidden"), ""},
       {"only a button or pop-up button ends it",
        staticText("to me") + "," + R"({"AXRole": "AXLink", "AXTitle": "Show details"},)" + staticText("Hidden"), ""},
@@ -296,10 +304,10 @@ TEST(GmailBodyTest, RecipientBlockIsDroppedUntilShowDetails) {
 }
 
 TEST(GmailParserTest, MessagesWithoutBodyAreDroppedAndTheNextSenderCommits) {
-  Parsed parsed =
-      parseWindow(heading("Gmail thread") + "," + heading("Ann <ann@acme.com>") + "," + staticText("Jan 2, 2025") + "," +
-                  heading("Bo <bo@acme.com>") + "," + group(staticText("Line one") + "," + staticText("Line two")) + "," +
-                  heading("Cy <cy@acme.com>") + "," + staticText("Bye"));
+  Parsed parsed = parseWindow(heading("Gmail thread") + "," + heading("Ann <ann@acme.com>") + "," +
+                              staticText("Jan 2, 2025") + "," + heading("Bo <bo@acme.com>") + "," +
+                              group(staticText("Line one") + "," + staticText("Line two")) + "," +
+                              heading("Cy <cy@acme.com>") + "," + staticText("Bye"));
   EXPECT_EQ(parsed.subject, "Gmail thread");
   EXPECT_THAT(parsed.messages,
               ElementsAre(GmailMessage{"Gmail thread", "Bo", "<bo@acme.com>", "", "Line one\nLine two"},

@@ -16,15 +16,15 @@ inline void PrintTo(const OutlookEmail& e, std::ostream* os) {
 }
 namespace {
 
+using mail::testing::heading;
+using mail::testing::staticText;
+using mail::testing::window;
 using platform::testing::attributesRead;
 using platform::testing::JournalCapture;
 using platform::testing::jsonString;
 using platform::testing::nested;
 using platform::testing::ScopedWorld;
 using platform::testing::worldWithElement;
-using mail::testing::heading;
-using mail::testing::staticText;
-using mail::testing::window;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -123,7 +123,8 @@ TEST(OutlookGroupWalkTest, DateAndTime) {
       {"Wednesday 1/15/2025 9:12", "", ""},
   };
   for (const Case& c : cases) {
-    const OutlookEmail email = onlyEmail(from("From: Ann") + "," + staticText(c.value) + "," + staticText("Thu 1/16/2025 8:00"));
+    const OutlookEmail email =
+        onlyEmail(from("From: Ann") + "," + staticText(c.value) + "," + staticText("Thu 1/16/2025 8:00"));
     // A value that does not fill the fields leaves them to the later one.
     const bool matched = std::string(c.date).size() > 0;
     EXPECT_EQ(email.date, matched ? c.date : "Thu 1/16/2025") << c.value;
