@@ -18,14 +18,9 @@ namespace {
 
 using platform::testing::App;
 using platform::testing::Desktop;
+using platform::testing::runCapturing;
 using platform::testing::ScopedWorld;
 using ::testing::ElementsAre;
-
-std::string runCapturing(std::vector<std::string> args, int expectedStatus = 0) {
-  ::testing::internal::CaptureStdout();
-  EXPECT_EQ(run(args), expectedStatus);
-  return ::testing::internal::GetCapturedStdout();
-}
 
 RunningApplication application(int pid, std::optional<std::string> name, std::optional<std::string> bundle) {
   return RunningApplication{pid, std::move(bundle), std::move(name)};
@@ -73,9 +68,9 @@ TEST(AppTextFindApplicationTest, ThreePassesInListOrder) {
 
 TEST(AppTextUsageTest, UsageWithoutArgumentsOrOnHelp) {
   const std::string usage = usageText() + "\n";
-  EXPECT_EQ(runCapturing({"app-text-dump"}, 1), usage);
-  EXPECT_EQ(runCapturing({"app-text-dump", "-h", "Notes"}, 0), usage);
-  EXPECT_EQ(runCapturing({"app-text-dump", "--help"}, 0), usage);
+  EXPECT_EQ(runCapturing(run, {"app-text-dump"}, 1), usage);
+  EXPECT_EQ(runCapturing(run, {"app-text-dump", "-h", "Notes"}, 0), usage);
+  EXPECT_EQ(runCapturing(run, {"app-text-dump", "--help"}, 0), usage);
   const auto lines = text::split(usageText(), "\n");
   EXPECT_EQ(lines[1], std::string(25, '='));
   EXPECT_EQ(lines[6], "Usage: app-text-dump <app-name> [output-file]");
@@ -102,7 +97,7 @@ const std::string kNotesWindow = R"({"AXFocusedWindow": {"AXTitle": "Shopping li
 
 TEST(AppTextDriverTest, PrettyDocumentInInsertionOrderWithTheSlashEscaped) {
   ScopedWorld world(notesWorld(kNotesWindow));
-  EXPECT_EQ(runCapturing({"app-text-dump", "notes"}),
+  EXPECT_EQ(runCapturing(run, {"app-text-dump", "notes"}),
             "{\n  \"app\" : \"Notes\",\n  \"content\" : \"Shopping list \\\\n Milk and\\/or oat milk \\\\n Bread "
             "butter\"\n}\n");
 }
@@ -128,7 +123,7 @@ TEST(AppTextDriverTest, WindowChoiceFocusedElseMainElseFirst) {
     ScopedWorld world(notesWorld(c.element));
     const std::string expected =
         c.expectedTitle.empty() ? "" : "{\n  \"app\" : \"Notes\",\n  \"content\" : \"" + c.expectedTitle + "\"\n}\n";
-    EXPECT_EQ(runCapturing({"app-text-dump", "Notes"}), expected) << c.name;
+    EXPECT_EQ(runCapturing(run, {"app-text-dump", "Notes"}), expected) << c.name;
   }
 }
 
@@ -146,7 +141,7 @@ TEST(AppTextDriverTest, FailuresPrintNothing) {
   };
   for (const Case& c : cases) {
     ScopedWorld world(c.world);
-    EXPECT_EQ(runCapturing({"app-text-dump", c.appName}), "") << c.name;
+    EXPECT_EQ(runCapturing(run, {"app-text-dump", c.appName}), "") << c.name;
   }
 }
 
@@ -155,7 +150,7 @@ TEST(AppTextDriverTest, NameFromTheCommandLineWhenTheApplicationHasNone) {
       Desktop{.applications = {App{
                   .pid = 4, .bundleIdentifier = "com.vendor.tool", .focusedWindow = R"({"AXTitle": "Tool window"})"}}}
           .json());
-  EXPECT_EQ(runCapturing({"app-text-dump", "VENDOR"}),
+  EXPECT_EQ(runCapturing(run, {"app-text-dump", "VENDOR"}),
             "{\n  \"app\" : \"VENDOR\",\n  \"content\" : \"Tool window\"\n}\n");
 }
 
@@ -172,14 +167,14 @@ TEST(AppTextDriverTest, OutputFileHoldsTheDocumentWithoutALineFeed) {
   std::filesystem::create_directories(folder);
   const std::string path = (folder / "notes.json").string();
   std::ofstream(path) << "an older document";
-  EXPECT_EQ(runCapturing({"app-text-dump", "Notes", path, "ignored"}), "");
+  EXPECT_EQ(runCapturing(run, {"app-text-dump", "Notes", path, "ignored"}), "");
   EXPECT_EQ(fileContents(path),
             "{\n  \"app\" : \"Notes\",\n  \"content\" : \"Shopping list \\\\n Milk and\\/or oat milk \\\\n Bread "
             "butter\"\n}");
   // A path that cannot be written: nothing on standard output, nothing left behind, the result
   // reported lost.
-  EXPECT_EQ(runCapturing({"app-text-dump", "Notes", (folder / "missing/notes.json").string()}, 74), "");
-  EXPECT_EQ(runCapturing({"app-text-dump", "Notes", folder.string()}, 74), "");
+  EXPECT_EQ(runCapturing(run, {"app-text-dump", "Notes", (folder / "missing/notes.json").string()}, 74), "");
+  EXPECT_EQ(runCapturing(run, {"app-text-dump", "Notes", folder.string()}, 74), "");
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
   EXPECT_THAT(names, ElementsAre("notes.json"));

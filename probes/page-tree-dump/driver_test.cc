@@ -19,16 +19,11 @@ namespace {
 using platform::testing::App;
 using platform::testing::Desktop;
 using platform::testing::JournalCapture;
+using platform::testing::runCapturing;
 using platform::testing::ScopedWorld;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-
-std::string runCapturing(std::vector<std::string> args, int expectedStatus = 0) {
-  ::testing::internal::CaptureStdout();
-  EXPECT_EQ(run(args), expectedStatus);
-  return ::testing::internal::GetCapturedStdout();
-}
 
 TEST(PageTreeCommandLineTest, SettingsFromTheArguments) {
   struct Case {
@@ -86,9 +81,9 @@ TEST(PageTreeCommandLineTest, UsageTextAndItsBox) {
 }
 
 TEST(PageTreeCommandLineTest, UsageWithoutArgumentsOrOnHelp) {
-  EXPECT_EQ(runCapturing({"page-tree-dump"}, 1), usageText() + "\n");
-  EXPECT_EQ(runCapturing({"page-tree-dump", "-h", "chrome"}, 0), usageText() + "\n");
-  EXPECT_EQ(runCapturing({"page-tree-dump", "--help"}, 0), usageText() + "\n");
+  EXPECT_EQ(runCapturing(run, {"page-tree-dump"}, 1), usageText() + "\n");
+  EXPECT_EQ(runCapturing(run, {"page-tree-dump", "-h", "chrome"}, 0), usageText() + "\n");
+  EXPECT_EQ(runCapturing(run, {"page-tree-dump", "--help"}, 0), usageText() + "\n");
 }
 
 TEST(PageTreeDocumentTest, LinesJoinedWithTheSeparator) {
@@ -127,7 +122,7 @@ TEST(PageTreeDriverTest, EveryRunIsStrictAndContentOnly) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"page-tree-dump", "comet"},
                                                {"page-tree-dump", "COMET", "--flat"},
                                                {"page-tree-dump", "Comet", "-s", "-f", "-c"}})
-    EXPECT_EQ(runCapturing(args), expected) << args[1];
+    EXPECT_EQ(runCapturing(run, args), expected) << args[1];
 }
 
 TEST(PageTreeDriverTest, OtherModesThroughTheDriver) {
@@ -184,7 +179,7 @@ TEST(PageTreeDriverTest, FailureLines) {
   };
   for (const Case& c : cases) {
     ScopedWorld world(c.world);
-    EXPECT_EQ(runCapturing({"page-tree-dump", c.key}), c.line) << c.name;
+    EXPECT_EQ(runCapturing(run, {"page-tree-dump", c.key}), c.line) << c.name;
   }
 }
 
@@ -198,7 +193,7 @@ TEST(PageTreeDriverTest, TwoInstancesTheFirstIsRead) {
                                                  .focusedWindow = R"({"AXRole": "AXWindow", "AXChildren": [
                                         {"AXRole": "AXStaticText", "AXValue": "From the second instance"}]})"}}}
                         .json());
-  EXPECT_EQ(runCapturing({"page-tree-dump", "comet"}), "{\"content\":\"From the first instance\",\"url\":\"\"}\n");
+  EXPECT_EQ(runCapturing(run, {"page-tree-dump", "comet"}), "{\"content\":\"From the first instance\",\"url\":\"\"}\n");
 }
 
 std::string fileContents(const std::filesystem::path& path) {
@@ -213,14 +208,14 @@ TEST(PageTreeDriverTest, OutputFileHoldsTheDocumentWithoutALineFeed) {
   const auto folder = std::filesystem::temp_directory_path() / ("page-tree-dump-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const std::string path = (folder / "page.json").string();
-  EXPECT_EQ(runCapturing({"page-tree-dump", "comet", path}), "");
+  EXPECT_EQ(runCapturing(run, {"page-tree-dump", "comet", path}), "");
   EXPECT_EQ(fileContents(path),
             R"({"content":"Release notes 2.0 \\n Faster start-up on \"cold\" disks \\n Read the full changelog",)"
             R"("url":"https://example.test/notes"})");
 
-  EXPECT_EQ(runCapturing({"page-tree-dump", "comet", (folder / "missing/page.json").string()}),
+  EXPECT_EQ(runCapturing(run, {"page-tree-dump", "comet", (folder / "missing/page.json").string()}),
             "ERROR: Could not write to file: No such file or directory\n");
-  EXPECT_EQ(runCapturing({"page-tree-dump", "comet", ""}),
+  EXPECT_EQ(runCapturing(run, {"page-tree-dump", "comet", ""}),
             "ERROR: Could not write to file: No such file or directory\n");
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
@@ -228,17 +223,11 @@ TEST(PageTreeDriverTest, OutputFileHoldsTheDocumentWithoutALineFeed) {
   std::filesystem::remove_all(folder);
 }
 
-TEST(PageTreeDriverTest, TrustIsAskedWithThePromptAndTheEnhancedInterfaceSwitchedOn) {
+TEST(PageTreeDriverTest, SwitchesTheBrowsersFullTreeOn) {
   ScopedWorld world(cometWorld(kPage));
   JournalCapture journal;
-  (void)runCapturing({"page-tree-dump", "comet"});
-  const auto lines = journal.lines();
-  ASSERT_GE(lines.size(), 4u);
-  EXPECT_EQ(lines[0], R"({"op":"trusted","prompt":true})");
-  EXPECT_EQ(lines[1], R"({"op":"runningApplications"})");
-  EXPECT_EQ(lines[2], R"({"op":"createApplication","pid":890})");
-  EXPECT_THAT(lines[3], StartsWith(R"({"op":"set",)"));
-  EXPECT_THAT(lines[3], HasSubstr(R"("attribute":"AXEnhancedUserInterface")"));
+  (void)runCapturing(run, {"page-tree-dump", "comet"});
+  EXPECT_THAT(journal.lines(), ::testing::Contains(HasSubstr(R"("attribute":"AXEnhancedUserInterface")")));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "probes/page-tree-dump/page_address.h"
 
-#include "shared/accessibility/visited.h"
+#include "shared/accessibility/walk.h"
 #include "shared/text/text.h"
 
 namespace probes::page_tree {
@@ -8,6 +8,7 @@ namespace probes::page_tree {
 namespace {
 
 using accessibility::AXUIElementRef;
+using accessibility::Next;
 
 bool startsWithScheme(const std::string& s) { return s.starts_with("http://") || s.starts_with("https://"); }
 
@@ -26,60 +27,37 @@ bool looksLikeAddress(const std::string& value) {
   return false;
 }
 
-class Search {
- public:
-  explicit Search(const AddressSearchRules& rules) : rules_(rules) {}
+}  // namespace
 
-  void visit(AXUIElementRef element, std::int64_t depth) {
-    if (depth >= rules_.maxDepth || found_) return;
-    if (!visited_.firstVisit(element)) return;
-
+std::optional<std::string> findPageURL(AXUIElementRef window, const AddressSearchRules& rules) {
+  std::optional<std::string> found;
+  accessibility::walk(window, rules.maxDepth, [&](AXUIElementRef element, int) {
     // All three are read before any test.
     const std::string role = accessibility::getRole(element).value_or("");
     const auto description = accessibility::getDescription(element);
     const auto identifier = accessibility::getIdentifier(element);
 
     if (role == "AXWebArea") {
-      if ((found_ = accessibility::getURL(element))) return;
+      if ((found = accessibility::getURL(element))) return Next::stop;
     } else if (role == "AXTextField" || role == "AXComboBox") {
       const std::string value = accessibility::getValue(element).value_or("");
       const bool addressBar =
           isAddressBar(text::lowercased(description.value_or("")), text::lowercased(identifier.value_or("")));
       if ((addressBar || looksLikeAddress(value)) && !value.empty()) {
-        found_ = startsWithScheme(value) ? value : "https://" + value;
-        return;
+        found = startsWithScheme(value) ? value : "https://" + value;
+        return Next::stop;
       }
     } else if (role == "AXStaticText") {
       auto shown = accessibility::getValue(element);
       if (!shown) shown = accessibility::getTitle(element);
       if (shown && startsWithScheme(*shown)) {
-        found_ = *shown;
-        return;
+        found = *shown;
+        return Next::stop;
       }
     }
-
-    const auto children = accessibility::getChildren(element);
-    if (!children) return;
-    for (AXUIElementRef child : *children) {
-      if (found_) return;
-      visit(child, depth + 1);
-    }
-  }
-
-  std::optional<std::string> result() && { return std::move(found_); }
-
- private:
-  const AddressSearchRules& rules_;
-  accessibility::Visited visited_;
-  std::optional<std::string> found_;
-};
-
-}  // namespace
-
-std::optional<std::string> findPageURL(AXUIElementRef window, const AddressSearchRules& rules) {
-  Search search(rules);
-  search.visit(window, 0);
-  return std::move(search).result();
+    return Next::descend;
+  });
+  return found;
 }
 
 }  // namespace probes::page_tree

@@ -3,7 +3,6 @@
 // like an address, a static text that is itself an address).
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -12,7 +11,7 @@
 namespace probes::page_tree {
 
 struct AddressSearchRules {
-  std::int64_t maxDepth = 50;  // elements down to depth 49 are examined
+  int maxDepth = 50;  // elements down to depth 49 are examined
 };
 inline constexpr AddressSearchRules kAddressSearchRules{};
 

@@ -11,15 +11,10 @@ namespace {
 using platform::testing::App;
 using platform::testing::Desktop;
 using platform::testing::JournalCapture;
+using platform::testing::runCapturing;
 using platform::testing::ScopedWorld;
 using platform::workspace::RunningApplication;
 using ::testing::ElementsAre;
-
-std::string runCapturing(std::vector<std::string> args) {
-  ::testing::internal::CaptureStdout();
-  EXPECT_EQ(run(args), 0);
-  return ::testing::internal::GetCapturedStdout();
-}
 
 TEST(WindowTitleGetPidTest, WholeNameInAnyCaseFirstInListOrder) {
   const std::vector<RunningApplication> apps = {
@@ -76,14 +71,14 @@ TEST(WindowTitleProbeTest, LinesForEachOutcome) {
       {{"p", "Untitled"}, R"({"error": "Failed to get window title"})"},
       {{"p", "Numbered"}, R"({"error": "Failed to get window title"})"},
   };
-  for (const Case& c : cases) EXPECT_EQ(runCapturing(c.args), c.line + "\n") << c.args.back();
+  for (const Case& c : cases) EXPECT_EQ(runCapturing(run, c.args), c.line + "\n") << c.args.back();
 }
 
 TEST(WindowTitleProbeTest, ReadsWithoutAskingAndChangesNothing) {
   ScopedWorld world(Desktop{.applications = {App{.pid = 10, .localizedName = "Notes",
                                                  .focusedWindow = R"({"$id": "w", "AXTitle": "List"})"}}});
   JournalCapture journal;
-  runCapturing({"p", "Notes"});
+  runCapturing(run, {"p", "Notes"});
   EXPECT_THAT(journal.lines(),
               ElementsAre(R"({"op":"runningApplications"})", R"({"op":"createApplication","pid":10})",
                           R"({"op":"read","element":"e1","attribute":"AXFocusedWindow"})",
@@ -94,7 +89,7 @@ TEST(WindowTitleProbeTest, UntrustedProcessFailsAtTheWindow) {
   ScopedWorld world(Desktop{.trusted = false,
                             .applications = {App{.pid = 10, .localizedName = "Notes",
                                                  .focusedWindow = R"({"AXTitle": "List"})"}}});
-  EXPECT_EQ(runCapturing({"p", "Notes"}), "{\"error\": \"Failed to get focused window\"}\n");
+  EXPECT_EQ(runCapturing(run, {"p", "Notes"}), "{\"error\": \"Failed to get focused window\"}\n");
 }
 
 TEST(WindowTitleProbeTest, ResultThatIsNotUtf8IsAnEncodingFailure) {

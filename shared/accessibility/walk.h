@@ -7,7 +7,9 @@
 //
 // The visit decides what comes next: `descend` reads the element's "AXChildren" and walks them,
 // `skip` leaves its subtree, `stop` ends the whole walk. A visit may take the element and its
-// depth, or also the element it was reached from (none for the root).
+// depth, or also the element it was reached from (none for the root). A visit that must read
+// the element's children before it decides answers a Descent carrying them, so that the walk
+// goes into that list rather than reading "AXChildren" again.
 #pragma once
 
 #include <optional>
@@ -21,23 +23,45 @@ namespace accessibility {
 
 enum class Next { descend, skip, stop };
 
+// A visit's answer together with the children it read: with `descend`, the walk goes into
+// `children` (none: no children) instead of reading them.
+struct Descent {
+  Next next;
+  std::optional<ElementList> children{};
+};
+
 namespace walk_detail {
+
+template <class Visit>
+bool walkFrom(AXUIElementRef element, std::optional<AXUIElementRef> parent, int depth, int depthLimit,
+              Visited& visited, Visit& visit);
+
+template <class Visit>
+bool walkChildren(const std::optional<ElementList>& children, AXUIElementRef parent, int depth, int depthLimit,
+                  Visited& visited, Visit& visit) {
+  if (children)
+    for (AXUIElementRef child : *children)
+      if (walkFrom(child, parent, depth + 1, depthLimit, visited, visit)) return true;
+  return false;
+}
 
 template <class Visit>
 bool walkFrom(AXUIElementRef element, std::optional<AXUIElementRef> parent, int depth, int depthLimit,
               Visited& visited, Visit& visit) {
   if (depth >= depthLimit || !visited.firstVisit(element)) return false;
-  Next next;
-  if constexpr (std::is_invocable_r_v<Next, Visit&, AXUIElementRef, int, std::optional<AXUIElementRef>>)
-    next = visit(element, depth, parent);
-  else
-    next = visit(element, depth);
-  if (next == Next::stop) return true;
-  if (next == Next::skip) return false;
-  if (auto children = getChildren(element))
-    for (AXUIElementRef child : *children)
-      if (walkFrom(child, element, depth + 1, depthLimit, visited, visit)) return true;
-  return false;
+  auto answer = [&] {
+    if constexpr (std::is_invocable_v<Visit&, AXUIElementRef, int, std::optional<AXUIElementRef>>)
+      return visit(element, depth, parent);
+    else
+      return visit(element, depth);
+  }();
+  if constexpr (std::is_same_v<decltype(answer), Descent>) {
+    if (answer.next != Next::descend) return answer.next == Next::stop;
+    return walkChildren(answer.children, element, depth, depthLimit, visited, visit);
+  } else {
+    if (answer != Next::descend) return answer == Next::stop;
+    return walkChildren(getChildren(element), element, depth, depthLimit, visited, visit);
+  }
 }
 
 }  // namespace walk_detail

@@ -1,7 +1,9 @@
 #include "shared/accessibility/walk.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,11 @@
 namespace accessibility {
 namespace {
 
+using platform::testing::attributesRead;
+using platform::testing::JournalCapture;
 using platform::testing::ScopedWorld;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 // root ─ a ─ a1
 //      │   └ shared
@@ -69,6 +75,31 @@ TEST(WalkTest, AnElementFirstReachedTooDeepIsVisitedWhereItIsReachedHigher) {
     return Next::descend;
   });
   EXPECT_EQ(seen, (std::vector<std::string>{"root@0", "g@1", "x@1"}));
+}
+
+TEST(WalkTest, ChildrenAVisitHandsOnAreWalkedInsteadOfRead) {
+  // The visit reads the children itself and hands them on reversed; "shared" hands on none.
+  ScopedWorld world(kTree);
+  JournalCapture journal;
+  std::vector<std::string> seen;
+  const bool stopped = walk(world.element("root"), 10, [&](AXUIElementRef element, int depth) -> Descent {
+    const std::string id = platform::testing::idOf(element);
+    seen.push_back(id + "@" + std::to_string(depth));
+    if (id == "b") return {Next::skip};
+    if (id == "shared") return {Next::descend};
+    auto children = getChildren(element);
+    if (!children) return {Next::descend};
+    std::vector<AXUIElementRef> reversed(children->begin(), children->end());
+    std::reverse(reversed.begin(), reversed.end());
+    return {Next::descend, ElementList(std::move(reversed))};
+  });
+  EXPECT_FALSE(stopped);
+  EXPECT_EQ(seen, (std::vector<std::string>{"root@0", "a@1", "shared@2", "a1@2", "b@1"}));
+  const auto lines = journal.lines();
+  for (const char* id : {"root", "a", "a1"}) EXPECT_THAT(attributesRead(lines, id), ElementsAre("AXChildren")) << id;
+  for (const char* id : {"shared", "b", "deep"}) EXPECT_THAT(attributesRead(lines, id), IsEmpty()) << id;
+  // Stop keeps its meaning.
+  EXPECT_TRUE(walk(world.element("root"), 10, [](AXUIElementRef, int) { return Descent{Next::stop}; }));
 }
 
 TEST(WalkTest, FindFirstAnswersTheFirstMatchInWalkOrderWithinTheLimit) {

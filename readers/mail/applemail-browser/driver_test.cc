@@ -13,14 +13,9 @@ namespace {
 using platform::testing::App;
 using platform::testing::Desktop;
 using platform::testing::JournalCapture;
+using platform::testing::runCapturing;
 using platform::testing::ScopedWorld;
 using ::testing::HasSubstr;
-
-std::string runCapturing(std::vector<std::string> args, int expectedStatus = 0) {
-  ::testing::internal::CaptureStdout();
-  EXPECT_EQ(run(args), expectedStatus);
-  return ::testing::internal::GetCapturedStdout();
-}
 
 // Dia (pid 9) with the given application element.
 std::string diaWorld(const std::string& element) {
@@ -38,7 +33,7 @@ TEST(AppleMailDriverTest, PrintsTheThreadWithoutEnhancingTheBrowserOrReadingTheA
           {"AXRole": "AXGroup", "AXChildren": [{"AXRole": "AXStaticText", "AXValue": "See you at 1/2 past"}]}]}]}]}]}]}]}})"));
   JournalCapture journal;
   EXPECT_EQ(
-      runCapturing({"applemail-browser-reader", "DIA", "--anything"}),
+      runCapturing(run, {"applemail-browser-reader", "DIA", "--anything"}),
       "{\n  \"messages\" : [\n    {\n      \"body\" : \"See you at 1/2 past\",\n      \"date\" : \"09:41\",\n"
       "      \"senderEmail\" : \"\",\n      \"senderName\" : \"Ann Lee\",\n      \"subject\" : \"Lunch\"\n    }\n  ],\n"
       "  \"timestamp\" : \"2025-01-15T10:30:00Z\",\n  \"topic\" : \"Lunch\"\n}\n");
@@ -69,7 +64,7 @@ TEST(AppleMailDriverTest, Failures) {
   };
   for (const Case& c : cases) {
     ScopedWorld world(c.world);
-    EXPECT_EQ(runCapturing({"applemail-browser-reader", c.key}),
+    EXPECT_EQ(runCapturing(run, {"applemail-browser-reader", c.key}),
               "{\n  \"error\" : \"" + c.error + "\",\n  \"message\" : \"" + c.message + "\"\n}\n")
         << c.name;
   }
@@ -77,7 +72,7 @@ TEST(AppleMailDriverTest, Failures) {
 
 TEST(AppleMailDriverTest, UsageWithoutAKey) {
   JournalCapture journal;
-  EXPECT_EQ(runCapturing({"applemail-browser-reader"}, 1), "Usage: applemail-browser-reader <browser>\n");
+  EXPECT_EQ(runCapturing(run, {"applemail-browser-reader"}, 1), "Usage: applemail-browser-reader <browser>\n");
   EXPECT_THAT(journal.lines(), ::testing::IsEmpty());
 }
 
@@ -89,7 +84,7 @@ TEST(AppleMailDriverTest, ReadsEachAttributeOnce) {
       {"AXRole": "AXHeading", "AXTitle": "Lunch"},
       {"AXRole": "AXWebArea", "AXTitle": "iCloud Mail", "AXChildren": [{"AXRole": "AXStaticText", "AXValue": "Body"}]}]}})"));
   JournalCapture journal;
-  runCapturing({"applemail-browser-reader", "dia"});
+  runCapturing(run, {"applemail-browser-reader", "dia"});
   std::map<std::string, int> reads;
   for (const std::string& line : journal.lines()) ++reads[line];
   for (const auto& [line, count] : reads) EXPECT_EQ(count, 1) << line;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "readers/mail/common/web_reader.h"
+#include "shared/accessibility/walk.h"
 #include "shared/text/text.h"
 
 namespace mail::applemail::browser {
@@ -10,7 +12,11 @@ namespace mail::applemail::browser {
 namespace {
 
 using accessibility::AXUIElementRef;
-using accessibility::Visited;
+using accessibility::Descent;
+using accessibility::Next;
+
+// The body collector reads 20 levels, counted from where it starts, as the row texts do.
+constexpr int kTextDepthLimit = 20;
 
 // The page title of iCloud Mail, which is also a heading of the page.
 constexpr std::string_view kPageTitle = "iCloud.com Mail";
@@ -68,37 +74,13 @@ std::optional<AXUIElementRef> firstChild(AXUIElementRef element) {
   return children->front();
 }
 
-void collectTextInto(AXUIElementRef element, int depth, Visited& visited, std::vector<std::string>& out) {
-  if (depth > 19 || !visited.firstVisit(element)) return;
-  if (auto value = accessibility::getValue(element); value && !value->empty()) {
-    out.push_back(std::move(*value));
-  } else if (auto title = accessibility::getTitle(element); title && !title->empty()) {
-    auto role = accessibility::getRole(element);
-    if (role == "AXStaticText" || role == "AXLink" || role == "AXButton") out.push_back(std::move(*title));
-  }
-  if (auto children = accessibility::getChildren(element))
-    for (AXUIElementRef child : *children) collectTextInto(child, depth + 1, visited, out);
-}
-
-void collectBodyInto(AXUIElementRef element, int depth, Visited& visited, std::vector<std::string>& out) {
-  if (depth > 19 || !visited.firstVisit(element)) return;
-  if (accessibility::getRole(element) == "AXStaticText") {
-    if (auto value = accessibility::getValue(element); value && !value->empty()) {
-      std::string trimmed = text::trimWhitespaceAndNewlines(*value);
-      if (!trimmed.empty() && !AppleMailParser::shouldIgnore(trimmed)) out.push_back(std::move(trimmed));
-    }
-  }
-  if (auto children = accessibility::getChildren(element))
-    for (AXUIElementRef child : *children) collectBodyInto(child, depth + 1, visited, out);
-}
+// The roles whose title counts as shown text.
+constexpr std::array<std::string_view, 3> kTitledRoles = {"AXStaticText", "AXLink", "AXButton"};
 
 }  // namespace
 
 std::vector<std::string> collectText(AXUIElementRef element, int depth) {
-  std::vector<std::string> out;
-  Visited visited;
-  collectTextInto(element, depth, visited, out);
-  return out;
+  return collectShownTexts(element, kTitledRoles, depth);
 }
 
 bool AppleMailParser::isTimeFormat(std::string_view text) {
@@ -118,14 +100,23 @@ bool AppleMailParser::shouldIgnore(std::string_view text) {
 
 std::vector<std::string> AppleMailParser::collectBodyText(AXUIElementRef element, int depth) const {
   std::vector<std::string> out;
-  Visited visited;
-  collectBodyInto(element, depth, visited, out);
+  accessibility::walk(
+      element, kTextDepthLimit,
+      [&](AXUIElementRef candidate, int) {
+        if (accessibility::getRole(candidate) == "AXStaticText")
+          if (auto value = accessibility::getValue(candidate); value && !value->empty()) {
+            std::string trimmed = text::trimWhitespaceAndNewlines(*value);
+            if (!trimmed.empty() && !shouldIgnore(trimmed)) out.push_back(std::move(trimmed));
+          }
+        return Next::descend;
+      },
+      depth);
   return out;
 }
 
 void AppleMailParser::parse(AXUIElementRef window) {
-  extractInboxRows(window, 0);
-  extractOpenEmail(window, 0);
+  extractInboxRows(window);
+  extractOpenEmail(window);
 
   if (foundOpenEmail && !currentSubject.empty()) {
     messages.push_back(MailMessage{currentSubject, currentSenderName, currentSenderEmail, currentDate,
@@ -139,18 +130,16 @@ void AppleMailParser::parse(AXUIElementRef window) {
   if (topic.empty() && !inboxMessages.empty()) topic = inboxMessages.front().subject;
 }
 
-void AppleMailParser::extractInboxRows(AXUIElementRef element, int depth) {
-  if (depth >= rules_.maxDepth || !inboxVisited_.firstVisit(element)) return;
-  const bool messageList =
-      accessibility::getRole(element) == "AXOutline" && accessibility::getDescription(element) == "Messages";
-  auto children = accessibility::getChildren(element);
-  if (!children) return;
-  for (AXUIElementRef child : *children) {
-    if (!messageList)
-      extractInboxRows(child, depth + 1);
-    else if (inboxVisited_.firstVisit(child))
-      parseInboxRow(child);
-  }
+void AppleMailParser::extractInboxRows(AXUIElementRef window) {
+  accessibility::walk(window, rules_.maxDepth, inboxVisited_, [&](AXUIElementRef element, int) {
+    if (accessibility::getRole(element) != "AXOutline" || accessibility::getDescription(element) != "Messages")
+      return Next::descend;
+    // The list's children are its rows, each read as a row wherever the limit stands.
+    if (auto children = accessibility::getChildren(element))
+      for (AXUIElementRef child : *children)
+        if (inboxVisited_.firstVisit(child)) parseInboxRow(child);
+    return Next::skip;
+  });
 }
 
 void AppleMailParser::parseInboxRow(AXUIElementRef row) {
@@ -187,39 +176,39 @@ void AppleMailParser::parseInboxRow(AXUIElementRef row) {
         MailMessage{std::move(subject), std::move(sender), "", std::move(date), std::move(preview)});
 }
 
-void AppleMailParser::extractOpenEmail(AXUIElementRef element, int depth) {
-  if (depth >= rules_.maxDepth || !openVisited_.firstVisit(element)) return;
-  const std::string role = orEmpty(accessibility::getRole(element));
-  const std::string title = orEmpty(accessibility::getTitle(element));
-  const std::string value = orEmpty(accessibility::getValue(element));
-  const auto children = accessibility::getChildren(element);
+void AppleMailParser::extractOpenEmail(AXUIElementRef window) {
+  accessibility::walk(window, rules_.maxDepth, openVisited_, [&](AXUIElementRef element, int) -> Descent {
+    const std::string role = orEmpty(accessibility::getRole(element));
+    const std::string title = orEmpty(accessibility::getTitle(element));
+    const std::string value = orEmpty(accessibility::getValue(element));
+    auto children = accessibility::getChildren(element);
 
-  // A leaf button: the sender's address, or else the sender's name.
-  if (role == "AXButton" && !title.empty() && children && children->empty()) {
-    if (text::contains(title, "@")) {
-      if (currentSenderEmail.empty()) currentSenderEmail = title;
-    } else if (!isOneOf(title, kIgnoredPhrases) && currentSenderName.empty()) {
-      currentSenderName = title;
+    // A leaf button: the sender's address, or else the sender's name.
+    if (role == "AXButton" && !title.empty() && children && children->empty()) {
+      if (text::contains(title, "@")) {
+        if (currentSenderEmail.empty()) currentSenderEmail = title;
+      } else if (!isOneOf(title, kIgnoredPhrases) && currentSenderName.empty()) {
+        currentSenderName = title;
+        foundOpenEmail = true;
+      }
+    }
+    if (role == "AXHeading" && !title.empty() && !isUIHeading(title) && currentSubject.empty()) {
+      currentSubject = title;
       foundOpenEmail = true;
     }
-  }
-  if (role == "AXHeading" && !title.empty() && !isUIHeading(title) && currentSubject.empty()) {
-    currentSubject = title;
-    foundOpenEmail = true;
-  }
-  if (role == "AXStaticText" && !value.empty() && isTimeFormat(value) && currentDate.empty()) currentDate = value;
+    if (role == "AXStaticText" && !value.empty() && isTimeFormat(value) && currentDate.empty()) currentDate = value;
 
-  // The message body is a web area of its own; the walk does not enter it.
-  if (role == "AXWebArea" && title == "iCloud Mail") {
-    std::vector<std::string> body = collectBodyText(element);
-    if (!body.empty()) {
-      currentBodyParts.insert(currentBodyParts.end(), body.begin(), body.end());
-      foundOpenEmail = true;
+    // The message body is a web area of its own; the walk does not enter it.
+    if (role == "AXWebArea" && title == "iCloud Mail") {
+      std::vector<std::string> body = collectBodyText(element);
+      if (!body.empty()) {
+        currentBodyParts.insert(currentBodyParts.end(), body.begin(), body.end());
+        foundOpenEmail = true;
+      }
+      return {Next::skip};
     }
-    return;
-  }
-  if (children)
-    for (AXUIElementRef child : *children) extractOpenEmail(child, depth + 1);
+    return {Next::descend, std::move(children)};
+  });
 }
 
 }  // namespace mail::applemail::browser

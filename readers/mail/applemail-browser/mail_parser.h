@@ -51,9 +51,9 @@ class AppleMailParser {
   std::vector<std::string> collectBodyText(accessibility::AXUIElementRef element, int depth = 0) const;
 
  private:
-  void extractInboxRows(accessibility::AXUIElementRef element, int depth);
+  void extractInboxRows(accessibility::AXUIElementRef window);
   void parseInboxRow(accessibility::AXUIElementRef row);
-  void extractOpenEmail(accessibility::AXUIElementRef element, int depth);
+  void extractOpenEmail(accessibility::AXUIElementRef window);
 
   AppleMailWalkRules rules_;
   accessibility::Visited inboxVisited_;

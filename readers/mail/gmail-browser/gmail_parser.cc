@@ -4,6 +4,8 @@
 #include <array>
 #include <optional>
 
+#include "readers/mail/common/web_reader.h"
+#include "shared/accessibility/walk.h"
 #include "shared/text/regex.h"
 #include "shared/text/text.h"
 
@@ -12,6 +14,7 @@ namespace mail::gmail {
 namespace {
 
 using accessibility::AXUIElementRef;
+using accessibility::Next;
 
 // Labels of Gmail's own controls and of pages that are sometimes open in the same window.
 constexpr std::array<std::string_view, 39> kIgnoredPhrases = {"Reply",
@@ -87,26 +90,13 @@ bool endsWithAgo(std::string_view text) {
   return text::endsWith(text, "ago") && pattern && pattern->matchesAnywhere(text);
 }
 
-void collectTextInto(AXUIElementRef element, int depth, accessibility::Visited& visited,
-                     std::vector<std::string>& out) {
-  if (depth > 19 || !visited.firstVisit(element)) return;
-  if (auto value = accessibility::getValue(element); value && !value->empty()) {
-    out.push_back(std::move(*value));
-  } else if (auto title = accessibility::getTitle(element); title && !title->empty()) {
-    auto role = accessibility::getRole(element);
-    if (role == "AXStaticText" || role == "AXLink") out.push_back(std::move(*title));
-  }
-  if (auto children = accessibility::getChildren(element))
-    for (AXUIElementRef child : *children) collectTextInto(child, depth + 1, visited, out);
-}
+// The roles whose title counts as shown text.
+constexpr std::array<std::string_view, 2> kTitledRoles = {"AXStaticText", "AXLink"};
 
 }  // namespace
 
 std::vector<std::string> collectText(AXUIElementRef element, int depth) {
-  std::vector<std::string> out;
-  accessibility::Visited visited;
-  collectTextInto(element, depth, visited, out);
-  return out;
+  return collectShownTexts(element, kTitledRoles, depth);
 }
 
 bool holdsYear(std::string_view text) {
@@ -130,36 +120,39 @@ bool GmailParser::shouldIgnore(std::string_view text) {
 }
 
 std::string GmailParser::collectSubjectFromChildren(AXUIElementRef element, int depth) const {
-  accessibility::Visited visited;
-  visited.firstVisit(element);
-  return subjectSearch(element, depth, visited);
+  std::string found;
+  accessibility::walk(
+      element, rules_.maxDepth,
+      [&](AXUIElementRef candidate, int at, std::optional<AXUIElementRef> parent) {
+        if (parent) {
+          auto role = accessibility::getRole(candidate);
+          if (role == "AXStaticText") {
+            if (auto value = accessibility::getValue(candidate); value && !value->empty()) {
+              std::string trimmed = text::trimWhitespaceAndNewlines(*value);
+              if (text::characterCount(trimmed) >= 4 && !isIgnoredPhrase(trimmed)) {
+                found = std::move(trimmed);
+                return Next::stop;
+              }
+            }
+            return Next::skip;
+          }
+          if (role != "AXCell" && role != "AXGroup") return Next::skip;
+        }
+        // Children would stand at the limit: their list is not read.
+        return at + 1 >= rules_.maxDepth ? Next::skip : Next::descend;
+      },
+      depth);
+  return found;
 }
 
-std::string GmailParser::subjectSearch(AXUIElementRef element, int depth, accessibility::Visited& visited) const {
-  // The children lie one level down; a chain of cells and groups ends at the walk's own limit.
-  if (depth + 1 >= rules_.maxDepth) return "";
-  auto children = accessibility::getChildren(element);
-  if (!children) return "";
-  for (AXUIElementRef child : *children) {
-    if (!visited.firstVisit(child)) continue;
-    auto role = accessibility::getRole(child);
-    if (role == "AXStaticText") {
-      if (auto value = accessibility::getValue(child); value && !value->empty()) {
-        std::string trimmed = text::trimWhitespaceAndNewlines(*value);
-        if (text::characterCount(trimmed) >= 4 && !isIgnoredPhrase(trimmed)) return trimmed;
-      }
-    } else if (role == "AXCell" || role == "AXGroup") {
-      if (std::string found = subjectSearch(child, depth + 1, visited); !found.empty()) return found;
-    }
-  }
-  return "";
+void GmailParser::parse(AXUIElementRef window) {
+  accessibility::walk(window, rules_.maxDepth, visited_, [&](AXUIElementRef element, int depth) {
+    read(element, depth);
+    return Next::descend;
+  });
 }
 
-void GmailParser::parse(AXUIElementRef window) { extract(window, 0); }
-
-void GmailParser::extract(AXUIElementRef element, int depth) {
-  if (depth >= rules_.maxDepth || !visited_.firstVisit(element)) return;
-
+void GmailParser::read(AXUIElementRef element, int depth) {
   const std::string role = accessibility::getRole(element).value_or("");
   const std::string roleDescription = accessibility::getRoleDescription(element).value_or("");
   const std::string title = accessibility::getTitle(element).value_or("");
@@ -227,9 +220,6 @@ void GmailParser::extract(AXUIElementRef element, int depth) {
         tempBodyParts_.push_back(std::move(line));
     }
   }
-
-  if (auto children = accessibility::getChildren(element))
-    for (AXUIElementRef child : *children) extract(child, depth + 1);
 }
 
 void GmailParser::commitCurrentMessage() {

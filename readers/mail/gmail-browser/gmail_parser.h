@@ -44,9 +44,9 @@ class GmailParser {
   std::string collectSubjectFromChildren(accessibility::AXUIElementRef element, int depth = 0) const;
 
  private:
-  void extract(accessibility::AXUIElementRef element, int depth);
+  // What one element of the walk tells.
+  void read(accessibility::AXUIElementRef element, int depth);
   void commitCurrentMessage();
-  std::string subjectSearch(accessibility::AXUIElementRef element, int depth, accessibility::Visited& visited) const;
 
   GmailWalkRules rules_;
   accessibility::Visited visited_;

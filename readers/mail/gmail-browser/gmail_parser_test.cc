@@ -4,19 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing.h"
+#include "readers/mail/common/mail_testing.h"
 #include "shared/text/text.h"
-
-namespace mail {
-// Failure messages show the record's fields rather than its bytes.
-inline void PrintTo(const MailMessage& m, std::ostream* os) {
-  *os << "{subject: \"" << m.subject << "\", senderName: \"" << m.senderName << "\", senderEmail: \"" << m.senderEmail
-      << "\", date: \"" << m.date << "\", body: \"" << m.body << "\"}";
-}
-}  // namespace mail
 
 namespace mail::gmail {
 namespace {
 
+using mail::testing::group;
+using mail::testing::heading;
+using mail::testing::staticText;
+using mail::testing::window;
 using platform::testing::attributesRead;
 using platform::testing::JournalCapture;
 using platform::testing::jsonString;
@@ -27,16 +24,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 constexpr GmailWalkRules kRules{.maxDepth = 100};
-
-std::string heading(const std::string& title) {
-  return R"({"AXRole": "AXHeading", "AXTitle": )" + jsonString(title) + "}";
-}
-std::string text(const std::string& value) {
-  return R"({"AXRole": "AXStaticText", "AXValue": )" + jsonString(value) + "}";
-}
-std::string group(const std::string& children) { return R"({"AXRole": "AXGroup", "AXChildren": [)" + children + "]}"; }
-// A window "w" with these children.
-std::string window(const std::string& children) { return R"({"$id": "w", "AXChildren": [)" + children + "]}"; }
 
 struct Parsed {
   std::string subject;
@@ -69,8 +56,8 @@ TEST(GmailCollectTextTest, ValueOfAnyRoleElseTitleOfTextsAndLinks) {
 }
 
 TEST(GmailCollectTextTest, TwentyLevelsFromTheStart) {
-  ScopedWorld world(worldWithElement(R"({"$id": "top", "AXChildren": [)" + nested(18, text("at 19")) + "," +
-                                     nested(19, text("at 20")) + "]}"));
+  ScopedWorld world(worldWithElement(R"({"$id": "top", "AXChildren": [)" + nested(18, staticText("at 19")) + "," +
+                                     nested(19, staticText("at 20")) + "]}"));
   EXPECT_THAT(collectText(world.element("top")), ElementsAre("at 19"));
   EXPECT_THAT(collectText(world.element("top"), 1), IsEmpty());
 }
@@ -91,14 +78,15 @@ TEST(GmailSenderHeadingTest, NameAndAddressFromTheHeadingText) {
       {heading("a@b c@d"), "", "a@b"},
       // Without a title, the texts below the heading joined with blanks; they are static texts
       // of the message, so the name is a body line and the address is not.
-      {R"({"AXRole": "AXHeading", "AXChildren": [)" + text("Jane Doe") + "," + text("<jane@acme.com>") + "]}",
+      {R"({"AXRole": "AXHeading", "AXChildren": [)" + staticText("Jane Doe") + "," + staticText("<jane@acme.com>") +
+           "]}",
        "Jane Doe", "<jane@acme.com>", "Jane Doe\nHello there"},
       // A heading by role description only.
       {R"({"AXRole": "AXGroup", "AXRoleDescription": "heading", "AXTitle": "Bo <bo@acme.com>"})", "Bo",
        "<bo@acme.com>"},
   };
   for (const Case& c : cases) {
-    Parsed parsed = parseWindow(c.heading + "," + text("Hello there"));
+    Parsed parsed = parseWindow(c.heading + "," + staticText("Hello there"));
     ASSERT_EQ(parsed.messages.size(), 1u) << c.heading;
     EXPECT_EQ(parsed.messages[0].senderName, c.name) << c.heading;
     EXPECT_EQ(parsed.messages[0].senderEmail, c.email) << c.heading;
@@ -113,13 +101,15 @@ TEST(GmailSenderHeadingTest, PageChromeNeverOpensAMessage) {
       heading("GmailSearch jane@acme.com"),
       heading("Google apps for jane@acme.com"),
       heading("Main menu jane@acme.com"),
-      R"({"AXRole": "AXHeading", "AXChildren": [)" + text("Google Account: Jane") + "," + text("jane@acme.com") + "]}",
-      R"({"AXRole": "AXHeading", "AXChildren": [)" + text("Main menu") + "," + text("jane@acme.com") + "]}",
+      R"({"AXRole": "AXHeading", "AXChildren": [)" + staticText("Google Account: Jane") + "," +
+          staticText("jane@acme.com") + "]}",
+      R"({"AXRole": "AXHeading", "AXChildren": [)" + staticText("Main menu") + "," + staticText("jane@acme.com") + "]}",
       // Neither a heading role nor the role description "heading".
       R"({"AXRole": "AXGroup", "AXRoleDescription": "Heading", "AXTitle": "Bo <bo@acme.com>"})",
       heading("Bo at acme.com"),
   };
-  for (const std::string& c : cases) EXPECT_THAT(parseWindow(c + "," + text("Hello there")).messages, IsEmpty()) << c;
+  for (const std::string& c : cases)
+    EXPECT_THAT(parseWindow(c + "," + staticText("Hello there")).messages, IsEmpty()) << c;
 }
 
 TEST(GmailSubjectTest, FirstHeadingThatIsNeitherNavigationNorSender) {
@@ -136,12 +126,13 @@ TEST(GmailSubjectTest, FirstHeadingThatIsNeitherNavigationNorSender) {
       {"sender and verified-sender headings are skipped",
        heading("Jane <jane@acme.com>") + "," + heading("Verified Sender info") + "," + heading("Budget"), "Budget"},
       {"from the children of an untitled heading, through cells and groups",
-       R"({"AXRole": "AXHeading", "AXChildren": [)" + text("Hi!") + "," + R"({"AXRole": "AXLink", "AXChildren": [)" +
-           text("inside a link") + "]}," + R"({"AXRole": "AXCell", "AXChildren": [)" +
-           group(text("Reply") + "," + text("  Quarterly report \n")) + "]}]}",
+       R"({"AXRole": "AXHeading", "AXChildren": [)" + staticText("Hi!") + "," +
+           R"({"AXRole": "AXLink", "AXChildren": [)" + staticText("inside a link") + "]}," +
+           R"({"AXRole": "AXCell", "AXChildren": [)" +
+           group(staticText("Reply") + "," + staticText("  Quarterly report \n")) + "]}]}",
        "Quarterly report"},
       {"an untitled heading without a qualifying text gives nothing",
-       R"({"AXRole": "AXHeading", "AXChildren": [)" + text("Hey") + "]}," + heading("Second"), "Second"},
+       R"({"AXRole": "AXHeading", "AXChildren": [)" + staticText("Hey") + "]}," + heading("Second"), "Second"},
       {"a heading by role description alone is no subject",
        R"({"AXRole": "AXGroup", "AXRoleDescription": "heading", "AXTitle": "Group heading"})", ""},
   };
@@ -149,8 +140,8 @@ TEST(GmailSubjectTest, FirstHeadingThatIsNeitherNavigationNorSender) {
 }
 
 TEST(GmailSubjectTest, EachMessageCarriesTheSubjectKnownWhenItWasCommitted) {
-  Parsed parsed = parseWindow(heading("Ann <ann@acme.com>") + "," + text("first body") + "," +
-                              heading("Bo <bo@acme.com>") + "," + heading("Plans") + "," + text("second body"));
+  Parsed parsed = parseWindow(heading("Ann <ann@acme.com>") + "," + staticText("first body") + "," +
+                              heading("Bo <bo@acme.com>") + "," + heading("Plans") + "," + staticText("second body"));
   EXPECT_EQ(parsed.subject, "Plans");
   ASSERT_EQ(parsed.messages.size(), 2u);
   EXPECT_EQ(parsed.messages[0].subject, "");
@@ -162,7 +153,7 @@ TEST(GmailSubjectTest, SearchAmongChildrenEndsAtTheDepthLimitAndInCycles) {
   auto untitled = [](const std::string& children) {
     return R"({"AXRole": "AXHeading", "AXChildren": [)" + children + "]}";
   };
-  EXPECT_EQ(parseWindow(untitled(nested(97, text("Deep subject")))).subject, "Deep subject");
+  EXPECT_EQ(parseWindow(untitled(nested(97, staticText("Deep subject")))).subject, "Deep subject");
   {
     ScopedWorld world(worldWithElement(window(untitled(nested(98, R"({"$id": "deep", "AXRole": "AXStaticText",
         "AXValue": "Too deep"})")))));
@@ -174,7 +165,7 @@ TEST(GmailSubjectTest, SearchAmongChildrenEndsAtTheDepthLimitAndInCycles) {
   }
   // A group that lists itself again ends at once.
   EXPECT_EQ(parseWindow(untitled(R"({"$id": "g", "AXRole": "AXGroup", "AXChildren": [{"$ref": "g"}, )" +
-                                 text("Cycle subject") + "]}"))
+                                 staticText("Cycle subject") + "]}"))
                 .subject,
             "Cycle subject");
 }
@@ -188,29 +179,33 @@ TEST(GmailDateTest, FirstDateLikeTextFromTheSenderHeadingOn) {
   };
   const Case cases[] = {
       {"help text of a link",
-       R"({"AXRole": "AXLink", "AXHelp": "Wed, Jan 15, 2025, 9:12 AM"},)" + text("Hello") + "," + text("Jan 16, 2025"),
+       R"({"AXRole": "AXLink", "AXHelp": "Wed, Jan 15, 2025, 9:12 AM"},)" + staticText("Hello") + "," +
+           staticText("Jan 16, 2025"),
        "Wed, Jan 15, 2025, 9:12 AM",
        {"Hello", "Jan 16, 2025"}},
       {"description of a button",
-       R"({"AXRole": "AXButton", "AXDescription": "Sent 15 January 2031"},)" + text("Hello"),
+       R"({"AXRole": "AXButton", "AXDescription": "Sent 15 January 2031"},)" + staticText("Hello"),
        "Sent 15 January 2031",
        {"Hello"}},
       {"a year from 2000 to 2099 only",
        std::string(R"({"AXRole": "AXButton", "AXDescription": "Room 202"},)") +
            R"({"AXRole": "AXButton", "AXHelp": "in 2100"},)" +
-           R"({"AXRole": "AXButton", "AXDescription": "Jan 2, 2099"},)" + text("Hello"),
+           R"({"AXRole": "AXButton", "AXDescription": "Jan 2, 2099"},)" + staticText("Hello"),
        "Jan 2, 2099",
        {"Hello"}},
       {"value with a clock time",
-       text("9:12 AM (2 hours ago)") + "," + text("Hello"),
+       staticText("9:12 AM (2 hours ago)") + "," + staticText("Hello"),
        "9:12 AM (2 hours ago)",
        {"Hello"}},
-      {"value with a comma and a year", text("Jan 15, 2025") + "," + text("Hello"), "Jan 15, 2025", {"Hello"}},
-      {"the date text itself is no body line, later equal texts neither",
-       text("Jan 15, 2025") + "," + text("Hello") + "," + text(" Jan 15, 2025\n"),
+      {"value with a comma and a year",
+       staticText("Jan 15, 2025") + "," + staticText("Hello"),
        "Jan 15, 2025",
        {"Hello"}},
-      {"no date", text("Hello") + "," + text("9:12AM"), "", {"Hello", "9:12AM"}},
+      {"the date text itself is no body line, later equal texts neither",
+       staticText("Jan 15, 2025") + "," + staticText("Hello") + "," + staticText(" Jan 15, 2025\n"),
+       "Jan 15, 2025",
+       {"Hello"}},
+      {"no date", staticText("Hello") + "," + staticText("9:12AM"), "", {"Hello", "9:12AM"}},
   };
   for (const Case& c : cases) {
     Parsed parsed = parseWindow(heading("Jane <jane@acme.com>") + "," + c.children);
@@ -219,21 +214,21 @@ TEST(GmailDateTest, FirstDateLikeTextFromTheSenderHeadingOn) {
     EXPECT_EQ(parsed.messages[0].body, ::text::join(c.body, "\n")) << c.name;
   }
   // The sender heading itself is examined, and texts before it are never dates.
-  Parsed parsed = parseWindow(text("Jan 1, 2025") + "," +
+  Parsed parsed = parseWindow(staticText("Jan 1, 2025") + "," +
                               R"({"AXRole": "AXHeading", "AXTitle": "Jo <jo@acme.com>", "AXHelp": "Feb 2, 2025"},)" +
-                              text("Hello"));
+                              staticText("Hello"));
   ASSERT_EQ(parsed.messages.size(), 1u);
   EXPECT_EQ(parsed.messages[0].date, "Feb 2, 2025");
 }
 
 TEST(GmailBodyTest, LinesAreFilteredAndRepeatsFolded) {
-  Parsed parsed =
-      parseWindow(text("Before any sender") + "," + heading("Jane <jane@acme.com>") + "," + text("  Hi team,\n") + "," +
-                  text("Hi team,") + "," + text("Reply") + "," + text("me") + "," + text("x") + "," +
-                  text("write to <jane@acme.com> please") + "," + text("write to jane@acme.com please") + "," +
-                  text("Inbox (3) - jane@acme.com - Gmail") + "," + text("I moved to Chicago") + "," +
-                  text("3 days ago") + "," + text("(3 days ago)") + "," + text("Hi team,") + "," +
-                  text("first line\n  Gmail  \nlast line") + "," + text("first line\nsecond line"));
+  Parsed parsed = parseWindow(
+      staticText("Before any sender") + "," + heading("Jane <jane@acme.com>") + "," + staticText("  Hi team,\n") + "," +
+      staticText("Hi team,") + "," + staticText("Reply") + "," + staticText("me") + "," + staticText("x") + "," +
+      staticText("write to <jane@acme.com> please") + "," + staticText("write to jane@acme.com please") + "," +
+      staticText("Inbox (3) - jane@acme.com - Gmail") + "," + staticText("I moved to Chicago") + "," +
+      staticText("3 days ago") + "," + staticText("(3 days ago)") + "," + staticText("Hi team,") + "," +
+      staticText("first line\n  Gmail  \nlast line") + "," + staticText("first line\nsecond line"));
   EXPECT_THAT(bodies(parsed), ElementsAre("Hi team,\nwrite to jane@acme.com please\nI moved to Chicago\n(3 days ago)\n"
                                           "Hi team,\nfirst line\nsecond line"));
 }
@@ -283,20 +278,20 @@ TEST(GmailBodyTest, RecipientBlockIsDroppedUntilShowDetails) {
   };
   const std::string showDetails = R"({"AXRole": "AXPopUpButton", "AXTitle": "Show details"})";
   const Case cases[] = {
-      {"to me, then show details", text("to me") + "," + text("Bo Lee") + "," + showDetails + "," + text("Hello"),
-       "Hello"},
+      {"to me, then show details",
+       staticText("to me") + "," + staticText("Bo Lee") + "," + showDetails + "," + staticText("Hello"), "Hello"},
       {"a button described as show details",
-       text("to Bo, Cy") + "," + text("Bo Lee") + "," +
-           R"({"AXRole": "AXButton", "AXDescription": "Show details of recipients"},)" + text("Hello"),
+       staticText("to Bo, Cy") + "," + staticText("Bo Lee") + "," +
+           R"({"AXRole": "AXButton", "AXDescription": "Show details of recipients"},)" + staticText("Hello"),
        "Hello"},
-      {"cc inside a word opens the block for good", text("Hello") + "," + text("Acc: 5") + "," + text("World"),
-       "Hello"},
-      {"bcc opens it too", text("bcc: me") + "," + text("Hidden"), ""},
+      {"cc inside a word opens the block for good",
+       staticText("Hello") + "," + staticText("Acc: 5") + "," + staticText("World"), "Hello"},
+      {"bcc opens it too", staticText("bcc: me") + "," + staticText("Hidden"), ""},
       {"only a button or pop-up button ends it",
-       text("to me") + "," + R"({"AXRole": "AXLink", "AXTitle": "Show details"},)" + text("Hidden"), ""},
-      {"To with a capital is a body line", text("To whom it may concern") + "," + text("Hello"),
+       staticText("to me") + "," + R"({"AXRole": "AXLink", "AXTitle": "Show details"},)" + staticText("Hidden"), ""},
+      {"To with a capital is a body line", staticText("To whom it may concern") + "," + staticText("Hello"),
        "To whom it may concern\nHello"},
-      {"show details outside a block changes nothing", showDetails + "," + text("Hello"), "Hello"},
+      {"show details outside a block changes nothing", showDetails + "," + staticText("Hello"), "Hello"},
   };
   for (const Case& c : cases) {
     Parsed parsed = parseWindow(heading("Jane <jane@acme.com>") + "," + c.children);
@@ -309,10 +304,10 @@ TEST(GmailBodyTest, RecipientBlockIsDroppedUntilShowDetails) {
 }
 
 TEST(GmailParserTest, MessagesWithoutBodyAreDroppedAndTheNextSenderCommits) {
-  Parsed parsed =
-      parseWindow(heading("Gmail thread") + "," + heading("Ann <ann@acme.com>") + "," + text("Jan 2, 2025") + "," +
-                  heading("Bo <bo@acme.com>") + "," + group(text("Line one") + "," + text("Line two")) + "," +
-                  heading("Cy <cy@acme.com>") + "," + text("Bye"));
+  Parsed parsed = parseWindow(heading("Gmail thread") + "," + heading("Ann <ann@acme.com>") + "," +
+                              staticText("Jan 2, 2025") + "," + heading("Bo <bo@acme.com>") + "," +
+                              group(staticText("Line one") + "," + staticText("Line two")) + "," +
+                              heading("Cy <cy@acme.com>") + "," + staticText("Bye"));
   EXPECT_EQ(parsed.subject, "Gmail thread");
   EXPECT_THAT(parsed.messages,
               ElementsAre(GmailMessage{"Gmail thread", "Bo", "<bo@acme.com>", "", "Line one\nLine two"},
@@ -322,7 +317,7 @@ TEST(GmailParserTest, MessagesWithoutBodyAreDroppedAndTheNextSenderCommits) {
 TEST(GmailParserTest, NothingAtDepth100IsRead) {
   // The window is depth 0; a chain's top is depth 1, its leaf `levels` below.
   ScopedWorld world(
-      worldWithElement(window(heading("Jane <jane@acme.com>") + "," + nested(98, text("at 99")) + "," +
+      worldWithElement(window(heading("Jane <jane@acme.com>") + "," + nested(98, staticText("at 99")) + "," +
                               nested(99, R"({"$id": "d100", "AXRole": "AXStaticText", "AXValue": "at 100"})"))));
   JournalCapture journal;
   GmailParser parser(kRules);

@@ -13,14 +13,9 @@ namespace {
 using platform::testing::App;
 using platform::testing::Desktop;
 using platform::testing::JournalCapture;
+using platform::testing::runCapturing;
 using platform::testing::ScopedWorld;
 using ::testing::HasSubstr;
-
-std::string runCapturing(std::vector<std::string> args, int expectedStatus = 0) {
-  ::testing::internal::CaptureStdout();
-  EXPECT_EQ(run(args), expectedStatus);
-  return ::testing::internal::GetCapturedStdout();
-}
 
 // Opera (pid 3) with the given focused window.
 std::string operaWorld(const std::string& focusedWindow) {
@@ -39,7 +34,7 @@ TEST(OutlookDriverTest, OpenMessagesHideTheListAndTheDebugBlockComesFirst) {
       {"AXRole": "AXHeading", "AXTitle": "Budget  review"}, {"AXDescription": "From: Ann Lee <ann@acme.com>"},
       {"AXDescription": "To: Bo"}, {"AXValue": "Wed 1/15/2025 9:12"},
       {"AXRole": "AXWebArea", "AXTitle": "Numbers attached.\nSee 1/2 of them."}]}]})"));
-  EXPECT_EQ(runCapturing({"outlook-browser-reader", "--debug", "OPERA"}),
+  EXPECT_EQ(runCapturing(run, {"outlook-browser-reader", "--debug", "OPERA"}),
             "=== DEBUG: Outlook Extraction ===\nBrowser: Opera\nURL: https://outlook.office.com/mail/inbox/id/AAQ\n"
             "Emails found: 1\n=== END DEBUG ===\n\n"
             "{\n  \"browser\" : \"Opera\",\n  \"emails\" : [\n    {\n"
@@ -52,7 +47,7 @@ TEST(OutlookDriverTest, OpenMessagesHideTheListAndTheDebugBlockComesFirst) {
 
 TEST(OutlookDriverTest, ListRowsWhenNoMessageIsOpen) {
   ScopedWorld world(operaWorld(R"({"AXChildren": [)" + kRow + "]}"));
-  EXPECT_EQ(runCapturing({"outlook-browser-reader", "opera"}),
+  EXPECT_EQ(runCapturing(run, {"outlook-browser-reader", "opera"}),
             "{\n  \"browser\" : \"Opera\",\n  \"emails\" : [\n    {\n      \"body\" : \"Noon?\",\n"
             "      \"date\" : \"Today\",\n      \"from\" : \"bo@acme.com\",\n      \"subject\" : \"Lunch\",\n"
             "      \"time\" : \"12:00 PM\",\n      \"to\" : \"\"\n    }\n  ],\n"
@@ -61,7 +56,7 @@ TEST(OutlookDriverTest, ListRowsWhenNoMessageIsOpen) {
 
 TEST(OutlookDriverTest, APageWithoutEmailsIsNoError) {
   ScopedWorld world(operaWorld(R"({"AXChildren": [{"AXRole": "AXStaticText", "AXValue": "Nothing here"}]})"));
-  EXPECT_EQ(runCapturing({"outlook-browser-reader", "opera", "--debug"}),
+  EXPECT_EQ(runCapturing(run, {"outlook-browser-reader", "opera", "--debug"}),
             "=== DEBUG: Outlook Extraction ===\nBrowser: Opera\nURL: Unknown\nEmails found: 0\n=== END DEBUG ===\n\n"
             "{\n  \"browser\" : \"Opera\",\n  \"emails\" : [],\n  \"timestamp\" : \"2025-01-15T10:30:00.250Z\",\n"
             "  \"url\" : \"Unknown\"\n}\n");
@@ -70,7 +65,7 @@ TEST(OutlookDriverTest, APageWithoutEmailsIsNoError) {
 TEST(OutlookDriverTest, FocusedWindowThatIsNoElement) {
   for (const char* focused : {R"("Inbox - Outlook")", "null", "42"}) {
     ScopedWorld world(operaWorld(focused));
-    EXPECT_EQ(runCapturing({"outlook-browser-reader", "opera", "--debug"}),
+    EXPECT_EQ(runCapturing(run, {"outlook-browser-reader", "opera", "--debug"}),
               "{\n  \"error\" : \"NoFocusedWindow\",\n  \"message\" : \"No focused Opera window found.\"\n}\n")
         << focused;
   }
@@ -90,7 +85,7 @@ TEST(OutlookDriverTest, AddressBarHoldsOneOfTheServiceHosts) {
   for (const Case& c : cases) {
     ScopedWorld world(
         operaWorld(R"({"AXChildren": [{"AXRole": "AXTextField", "AXValue": ")" + std::string(c.field) + R"("}]})"));
-    EXPECT_THAT(runCapturing({"outlook-browser-reader", "opera"}),
+    EXPECT_THAT(runCapturing(run, {"outlook-browser-reader", "opera"}),
                 HasSubstr("\"url\" : \"" + std::string(c.url) + "\""))
         << c.field;
   }
@@ -99,7 +94,7 @@ TEST(OutlookDriverTest, AddressBarHoldsOneOfTheServiceHosts) {
 TEST(OutlookDriverTest, ReadsEachAttributeOnce) {
   ScopedWorld world(operaWorld(R"({"AXChildren": [{"AXRole": "AXGroup", "AXChildren": [)" + kRow + "]}]}"));
   JournalCapture journal;
-  runCapturing({"outlook-browser-reader", "opera"});
+  runCapturing(run, {"outlook-browser-reader", "opera"});
   std::map<std::string, int> reads;
   for (const std::string& line : journal.lines()) ++reads[line];
   for (const auto& [line, count] : reads) EXPECT_EQ(count, 1) << line;

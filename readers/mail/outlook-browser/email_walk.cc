@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 
+#include "shared/accessibility/walk.h"
 #include "shared/text/regex.h"
 #include "shared/text/text.h"
 
@@ -16,6 +17,7 @@ const text::GuardedPattern kClockTime{R"(^\d{1,2}:\d{2}(AM|PM)?$)", ":"};
 namespace {
 
 using accessibility::AXUIElementRef;
+using accessibility::Next;
 using accessibility::Visited;
 
 // Titles of the page's own controls and chrome, never a subject.
@@ -88,18 +90,6 @@ void traverse(AXUIElementRef element, int d, const OutlookWalkRules& rules, Emai
   }
 }
 
-void appendGroups(AXUIElementRef element, const OutlookWalkRules& rules, int depth, Visited& visited,
-                  std::vector<OutlookEmail>& out) {
-  if (depth >= rules.maxDepth || !visited.firstVisit(element)) return;
-  if (accessibility::getDescription(element) == "Email message") {
-    if (EmailData data = extractEmailFromGroup(element, rules, depth); data.isValid())
-      out.push_back(data.toOutlookEmail());
-    return;
-  }
-  if (auto children = accessibility::getChildren(element))
-    for (AXUIElementRef child : *children) appendGroups(child, rules, depth + 1, visited, out);
-}
-
 // One list row's value, "<sender> <subject…> <time> <preview…>"; none without a sender address.
 std::optional<OutlookEmail> parseListRow(const std::string& value) {
   const std::vector<std::string_view> parts = text::splitViews(value, " ");
@@ -126,21 +116,6 @@ std::optional<OutlookEmail> parseListRow(const std::string& value) {
                       text::trimWhitespaceAndNewlines(time),    text::trimWhitespaceAndNewlines(preview)};
 }
 
-void appendListRows(AXUIElementRef element, const OutlookWalkRules& rules, int depth, Visited& visited,
-                    std::vector<OutlookEmail>& out) {
-  if (depth >= rules.maxDepth || !visited.firstVisit(element)) return;
-  if (accessibility::getRole(element) == "AXMenuItem") {
-    if (auto value = accessibility::getValue(element); value && !value->empty()) {
-      if (auto email = parseListRow(*value)) {
-        out.push_back(std::move(*email));
-        return;
-      }
-    }
-  }
-  if (auto children = accessibility::getChildren(element))
-    for (AXUIElementRef child : *children) appendListRows(child, rules, depth + 1, visited, out);
-}
-
 }  // namespace
 
 json::Value OutlookEmail::toJson() const {
@@ -165,8 +140,15 @@ OutlookEmail EmailData::toOutlookEmail() const {
 
 std::vector<OutlookEmail> findOutlookEmails(AXUIElementRef element, const OutlookWalkRules& rules, int depth) {
   std::vector<OutlookEmail> out;
-  Visited visited;
-  appendGroups(element, rules, depth, visited, out);
+  accessibility::walk(
+      element, rules.maxDepth,
+      [&](AXUIElementRef candidate, int at) {
+        if (accessibility::getDescription(candidate) != "Email message") return Next::descend;
+        if (EmailData data = extractEmailFromGroup(candidate, rules, at); data.isValid())
+          out.push_back(data.toOutlookEmail());
+        return Next::skip;
+      },
+      depth);
   return out;
 }
 
@@ -180,8 +162,18 @@ EmailData extractEmailFromGroup(AXUIElementRef group, const OutlookWalkRules& ru
 
 std::vector<OutlookEmail> findEmailsFromList(AXUIElementRef element, const OutlookWalkRules& rules, int depth) {
   std::vector<OutlookEmail> out;
-  Visited visited;
-  appendListRows(element, rules, depth, visited, out);
+  accessibility::walk(
+      element, rules.maxDepth,
+      [&](AXUIElementRef candidate, int) {
+        if (accessibility::getRole(candidate) == "AXMenuItem")
+          if (auto value = accessibility::getValue(candidate); value && !value->empty())
+            if (auto email = parseListRow(*value)) {
+              out.push_back(std::move(*email));
+              return Next::skip;
+            }
+        return Next::descend;
+      },
+      depth);
   return out;
 }
 

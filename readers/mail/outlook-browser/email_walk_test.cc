@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing.h"
+#include "readers/mail/common/mail_testing.h"
 #include "shared/text/guarded_pattern_testing.h"
 
 namespace mail::outlook::browser {
@@ -15,6 +16,9 @@ inline void PrintTo(const OutlookEmail& e, std::ostream* os) {
 }
 namespace {
 
+using mail::testing::heading;
+using mail::testing::staticText;
+using mail::testing::window;
 using platform::testing::attributesRead;
 using platform::testing::JournalCapture;
 using platform::testing::jsonString;
@@ -29,9 +33,7 @@ constexpr OutlookWalkRules kRules{.maxDepth = 100};
 std::string element(const std::string& role, const std::string& attribute, const std::string& text) {
   return R"({"AXRole": )" + jsonString(role) + ", " + jsonString(attribute) + ": " + jsonString(text) + "}";
 }
-std::string heading(const std::string& title) { return element("AXHeading", "AXTitle", title); }
 std::string from(const std::string& description) { return element("AXButton", "AXDescription", description); }
-std::string stamp(const std::string& value) { return element("AXStaticText", "AXValue", value); }
 // A body container; without a role, so that its title is never a subject.
 std::string document(const std::string& title, const std::string& children = "") {
   return R"({"AXRoleDescription": "document", "AXTitle": )" + jsonString(title) + R"(, "AXChildren": [)" + children +
@@ -41,7 +43,6 @@ std::string document(const std::string& title, const std::string& children = "")
 std::string message(const std::string& children) {
   return R"({"AXRole": "AXGroup", "AXDescription": "Email message", "AXChildren": [)" + children + "]}";
 }
-std::string window(const std::string& children) { return R"({"$id": "w", "AXChildren": [)" + children + "]}"; }
 
 std::vector<OutlookEmail> groupsOf(const std::string& children) {
   ScopedWorld world(worldWithElement(window(children)));
@@ -122,7 +123,8 @@ TEST(OutlookGroupWalkTest, DateAndTime) {
       {"Wednesday 1/15/2025 9:12", "", ""},
   };
   for (const Case& c : cases) {
-    const OutlookEmail email = onlyEmail(from("From: Ann") + "," + stamp(c.value) + "," + stamp("Thu 1/16/2025 8:00"));
+    const OutlookEmail email =
+        onlyEmail(from("From: Ann") + "," + staticText(c.value) + "," + staticText("Thu 1/16/2025 8:00"));
     // A value that does not fill the fields leaves them to the later one.
     const bool matched = std::string(c.date).size() > 0;
     EXPECT_EQ(email.date, matched ? c.date : "Thu 1/16/2025") << c.value;
