@@ -27,8 +27,7 @@ std::string_view installationFolder(Framework framework) {
 }
 
 void record(std::string_view op, std::string_view member, std::string_view value) {
-  if (journal::enabled())
-    journal::record("{\"op\":\"" + std::string(op) + "\",\"" + std::string(member) + "\":" + journal::quoted(value) + "}");
+  journal::Line(op).text(member, value).record();
 }
 
 // Requests answer on threads of their own while the main thread may ask again.
