@@ -3,13 +3,9 @@
 
 namespace platform::world_section {
 
-void readAccessibility(const Section& section) {
-  const Json& value = section.value();
-  if (!value.is_object()) section.fail("", "must be an object");
-  if (auto trusted = value.find("trusted"); trusted != value.end()) {
-    if (!trusted->is_boolean()) section.fail("/trusted", "must be true or false");
-    section.world().trusted = trusted->get<bool>();
-  }
+void readAccessibility(const Section& section, bool& trusted) {
+  const Json& value = section.object(section.value(), "");
+  if (const Json* t = member(value, "trusted")) trusted = section.boolean(*t, "/trusted");
 }
 
 }  // namespace platform::world_section

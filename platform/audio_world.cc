@@ -1,8 +1,7 @@
-// The audio sections of the world file: "audio" (processes, devices, the tap, the
-// voice-processing unit, the engine, failing calls), "speech" (the recogniser) and
-// "temporaryFolder". A WAV file named there is relative to the world file's folder; it is looked
-// at when the world loads and read when a program plays it. A relative temporary folder is taken
-// from the working folder.
+// The audio section of the world file: "audio" (processes, devices, the tap, the voice-processing
+// unit, the engine, failing calls), and the sounds they play. A WAV file named there is relative
+// to the world file's folder; it is looked at when the world loads and read when a program plays
+// it.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -215,18 +214,6 @@ std::string resolve(const Section& section, const std::string& path) {
   return std::string(source.substr(0, slash + 1)) + path;
 }
 
-std::string numberText(double n) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.15g", n);
-  return text;
-}
-
-double numberAt(const Section& s, const Json& v, const std::string& below, double low, double high) {
-  if (!v.is_number() || !(v.get<double>() >= low) || !(v.get<double>() <= high))
-    s.fail(below, "must be a number from " + numberText(low) + " to " + numberText(high));
-  return v.get<double>();
-}
-
 // The highest sample rate of a tap, a device or the engine, in Hz: above any real device's, and
 // low enough that a cycle's or a chunk's samples stay small.
 constexpr double kMaxRate = 1e6;
@@ -249,50 +236,28 @@ std::uint32_t channelsAt(const Section& s, const Json& v, const std::string& bel
   return static_cast<std::uint32_t>(v.get<std::uint64_t>());
 }
 
-template <typename Int>
-Int integerAt(const Section& s, const Json& v, const std::string& below) {
-  constexpr auto low = static_cast<std::int64_t>(std::numeric_limits<Int>::min());
-  constexpr auto high = static_cast<std::uint64_t>(std::numeric_limits<Int>::max());
-  if (v.is_number_unsigned() && v.get<std::uint64_t>() <= high) return static_cast<Int>(v.get<std::uint64_t>());
-  if (v.is_number_integer() && !v.is_number_unsigned() && v.get<std::int64_t>() >= low && v.get<std::int64_t>() < 0)
-    return static_cast<Int>(v.get<std::int64_t>());
-  s.fail(below, "must be an integer in range");
-}
-
-std::string textAt(const Section& s, const Json& v, const std::string& below) {
-  if (!v.is_string()) s.fail(below, "must be a text");
-  return v.get<std::string>();
-}
-
-bool booleanAt(const Section& s, const Json& v, const std::string& below) {
-  if (!v.is_boolean()) s.fail(below, "must be true or false");
-  return v.get<bool>();
-}
-
-void requireObject(const Section& s, const Json& v, const std::string& below) {
-  if (!v.is_object()) s.fail(below, "must be an object");
-}
-
-const Json* member(const Json& object, const char* name) {
-  auto it = object.find(name);
-  return it == object.end() ? nullptr : &*it;
+// Frames of a cycle: at least one, and few enough that a cycle's buffers stay small.
+std::uint32_t framesAt(const Section& s, const Json& v, const std::string& below) {
+  const auto frames = s.integer<std::uint32_t>(v, below);
+  if (frames == 0 || frames > 1'000'000) s.fail(below, "must be 1 to 1000000");
+  return frames;
 }
 
 Sound soundAt(const Section& s, const Json& v, const std::string& below) {
-  requireObject(s, v, below);
+  s.object(v, below);
   Sound sound;
   if (const Json* wav = member(v, "wav")) {
     // Only looked at here: the samples are read when a program plays them.
-    const std::string path = resolve(s, textAt(s, *wav, below + "/wav"));
+    const std::string path = resolve(s, s.text(*wav, below + "/wav"));
     if (std::string why = audio::Recording::check(path); !why.empty()) s.fail(below + "/wav", why);
     sound.kind = Sound::Kind::samples;
     sound.recording = std::make_shared<const audio::Recording>(path, s.place(below + "/wav"));
   } else if (const Json* tone = member(v, "tone")) {
     sound.kind = Sound::Kind::tone;
-    sound.frequency = numberAt(s, *tone, below + "/tone", 0, 1e6);
+    sound.frequency = s.number(*tone, below + "/tone", 0, 1e6);
     sound.amplitude = 0.5;
-    if (const Json* a = member(v, "amplitude")) sound.amplitude = numberAt(s, *a, below + "/amplitude", 0, 1);
-    if (const Json* secs = member(v, "seconds")) sound.seconds = numberAt(s, *secs, below + "/seconds", 0, 1e9);
+    if (const Json* a = member(v, "amplitude")) sound.amplitude = s.number(*a, below + "/amplitude", 0, 1);
+    if (const Json* secs = member(v, "seconds")) sound.seconds = s.number(*secs, below + "/seconds", 0, 1e9);
   } else if (!member(v, "silence")) {
     s.fail(below, "must give \"wav\", \"tone\" or \"silence\"");
   }
@@ -301,7 +266,7 @@ Sound soundAt(const Section& s, const Json& v, const std::string& below) {
 
 std::optional<std::string> optionalText(const Section& s, const Json& object, const char* name,
                                         const std::string& below) {
-  if (const Json* v = member(object, name)) return textAt(s, *v, below + "/" + name);
+  if (const Json* v = member(object, name)) return s.text(*v, below + "/" + name);
   return std::nullopt;
 }
 
@@ -309,19 +274,18 @@ void readProcesses(const Section& s, const Json& list, audio::AudioDesktop& out)
   if (!list.is_array()) s.fail("/processes", "must be an array");
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string at = "/processes/" + std::to_string(i);
-    const Json& p = list[i];
-    requireObject(s, p, at);
+    const Json& p = s.object(list[i], at);
     audio::Process process;
     const Json* object = member(p, "object");
     const Json* pid = member(p, "pid");
     if (!object) s.fail(at, "needs \"object\", the process object's id");
     if (!pid) s.fail(at, "needs \"pid\"");
-    process.object = integerAt<std::uint32_t>(s, *object, at + "/object");
-    process.pid = integerAt<std::int32_t>(s, *pid, at + "/pid");
+    process.object = s.integer<std::uint32_t>(*object, at + "/object");
+    process.pid = s.integer<std::int32_t>(*pid, at + "/pid");
     process.name = optionalText(s, p, "name", at);
     process.bundleIdentifier = optionalText(s, p, "bundleIdentifier", at);
     if (const Json* r = member(p, "running"))
-      process.running = r->is_boolean() ? (r->get<bool>() ? 1u : 0u) : integerAt<std::uint32_t>(s, *r, at + "/running");
+      process.running = r->is_boolean() ? (r->get<bool>() ? 1u : 0u) : s.integer<std::uint32_t>(*r, at + "/running");
     if (const Json* plays = member(p, "plays")) process.plays = soundAt(s, *plays, at + "/plays");
     out.processes.push_back(std::move(process));
   }
@@ -331,18 +295,17 @@ void readDevices(const Section& s, const Json& list, audio::AudioDesktop& out) {
   if (!list.is_array()) s.fail("/devices", "must be an array");
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string at = "/devices/" + std::to_string(i);
-    const Json& d = list[i];
-    requireObject(s, d, at);
+    const Json& d = s.object(list[i], at);
     audio::Device device;
     const Json* id = member(d, "id");
     if (!id) s.fail(at, "needs \"id\"");
-    device.id = integerAt<std::uint32_t>(s, *id, at + "/id");
+    device.id = s.integer<std::uint32_t>(*id, at + "/id");
     device.uid = optionalText(s, d, "uid", at);
     device.name = optionalText(s, d, "name", at);
     if (const Json* r = member(d, "nominalSampleRate"))
       device.nominalSampleRate = rateAt(s, *r, at + "/nominalSampleRate");
-    if (const Json* b = member(d, "input")) device.input = booleanAt(s, *b, at + "/input");
-    if (const Json* b = member(d, "builtIn")) device.builtIn = booleanAt(s, *b, at + "/builtIn");
+    if (const Json* b = member(d, "input")) device.input = s.boolean(*b, at + "/input");
+    if (const Json* b = member(d, "builtIn")) device.builtIn = s.boolean(*b, at + "/builtIn");
     if (const Json* c = member(d, "channels")) device.channels = channelsAt(s, *c, at + "/channels");
     if (const Json* h = member(d, "hears")) device.hears = soundAt(s, *h, at + "/hears");
     out.devices.push_back(std::move(device));
@@ -351,83 +314,40 @@ void readDevices(const Section& s, const Json& list, audio::AudioDesktop& out) {
 
 }  // namespace
 
-void readAudio(const Section& s) {
-  const Json& v = s.value();
-  requireObject(s, v, "");
-  audio::AudioDesktop& out = s.world().audio;
+void readAudio(const Section& s, audio::AudioDesktop& out) {
+  const Json& v = s.object(s.value(), "");
   if (const Json* p = member(v, "processes")) readProcesses(s, *p, out);
   if (const Json* d = member(v, "devices")) readDevices(s, *d, out);
   if (const Json* o = member(v, "defaultSystemOutputDevice"))
-    out.defaultSystemOutputDevice = integerAt<std::uint32_t>(s, *o, "/defaultSystemOutputDevice");
+    out.defaultSystemOutputDevice = s.integer<std::uint32_t>(*o, "/defaultSystemOutputDevice");
   if (const Json* i = member(v, "defaultInputDevice"))
-    out.defaultInputDevice = integerAt<std::uint32_t>(s, *i, "/defaultInputDevice");
+    out.defaultInputDevice = s.integer<std::uint32_t>(*i, "/defaultInputDevice");
   if (const Json* t = member(v, "tap")) {
-    requireObject(s, *t, "/tap");
+    s.object(*t, "/tap");
     // Any rate up to the highest, also those a program cannot stream at (negative, near 0).
-    if (const Json* r = member(*t, "sampleRate"))
-      out.tap.sampleRate = numberAt(s, *r, "/tap/sampleRate", -kMaxRate, kMaxRate);
+    if (const Json* r = member(*t, "sampleRate")) out.tap.sampleRate = s.number(*r, "/tap/sampleRate", -kMaxRate, kMaxRate);
     if (const Json* c = member(*t, "channels")) out.tap.channels = channelsAt(s, *c, "/tap/channels");
-    if (const Json* f = member(*t, "framesPerCycle")) {
-      out.tap.framesPerCycle = integerAt<std::uint32_t>(s, *f, "/tap/framesPerCycle");
-      if (out.tap.framesPerCycle == 0 || out.tap.framesPerCycle > 1'000'000) s.fail("/tap/framesPerCycle", "must be 1 to 1000000");
-    }
+    if (const Json* f = member(*t, "framesPerCycle")) out.tap.framesPerCycle = framesAt(s, *f, "/tap/framesPerCycle");
   }
   if (const Json* u = member(v, "voiceProcessing")) {
-    requireObject(s, *u, "/voiceProcessing");
-    if (const Json* f = member(*u, "fail")) out.voiceProcessing.fail = textAt(s, *f, "/voiceProcessing/fail");
-    if (const Json* st = member(*u, "status")) out.voiceProcessing.status = integerAt<std::int32_t>(s, *st, "/voiceProcessing/status");
-    if (const Json* f = member(*u, "framesPerCycle")) {
-      out.voiceProcessing.framesPerCycle = integerAt<std::uint32_t>(s, *f, "/voiceProcessing/framesPerCycle");
-      if (out.voiceProcessing.framesPerCycle == 0 || out.voiceProcessing.framesPerCycle > 1'000'000)
-        s.fail("/voiceProcessing/framesPerCycle", "must be 1 to 1000000");
-    }
+    s.object(*u, "/voiceProcessing");
+    if (const Json* f = member(*u, "fail")) out.voiceProcessing.fail = s.text(*f, "/voiceProcessing/fail");
+    if (const Json* st = member(*u, "status"))
+      out.voiceProcessing.status = s.integer<std::int32_t>(*st, "/voiceProcessing/status");
+    if (const Json* f = member(*u, "framesPerCycle"))
+      out.voiceProcessing.framesPerCycle = framesAt(s, *f, "/voiceProcessing/framesPerCycle");
   }
   if (const Json* e = member(v, "engine")) {
-    requireObject(s, *e, "/engine");
+    s.object(*e, "/engine");
     if (const Json* r = member(*e, "sampleRate")) out.engine.sampleRate = rateAt(s, *r, "/engine/sampleRate");
     if (const Json* c = member(*e, "channels")) out.engine.channels = channelsAt(s, *c, "/engine/channels");
     out.engine.startError = optionalText(s, *e, "startError", "/engine");
   }
   if (const Json* f = member(v, "failures")) {
-    requireObject(s, *f, "/failures");
+    s.object(*f, "/failures");
     for (auto it = f->begin(); it != f->end(); ++it)
-      out.failures[it.key()] = integerAt<std::int32_t>(s, it.value(), "/failures/" + it.key());
+      out.failures[it.key()] = s.integer<std::int32_t>(it.value(), "/failures/" + it.key());
   }
-}
-
-void readSpeech(const Section& s) {
-  const Json& v = s.value();
-  requireObject(s, v, "");
-  audio::Speech& out = s.world().audio.speech;
-  if (const Json* l = member(v, "locales")) {
-    if (!l->is_array()) s.fail("/locales", "must be an array of texts");
-    out.locales.clear();
-    for (std::size_t i = 0; i < l->size(); ++i) out.locales.push_back(textAt(s, (*l)[i], "/locales/" + std::to_string(i)));
-  }
-  if (const Json* a = member(v, "available")) out.available = booleanAt(s, *a, "/available");
-  if (const Json* script = member(v, "script")) {
-    if (!script->is_array()) s.fail("/script", "must be an array");
-    for (std::size_t i = 0; i < script->size(); ++i) {
-      const std::string at = "/script/" + std::to_string(i);
-      const Json& e = (*script)[i];
-      requireObject(s, e, at);
-      audio::ScriptEntry entry;
-      if (const Json* after = member(e, "after")) entry.after = numberAt(s, *after, at + "/after", 0, 1e9);
-      entry.text = optionalText(s, e, "text", at);
-      if (const Json* f = member(e, "isFinal")) entry.isFinal = booleanAt(s, *f, at + "/isFinal");
-      entry.error = optionalText(s, e, "error", at);
-      if (const Json* a = member(e, "available")) entry.available = booleanAt(s, *a, at + "/available");
-      out.script.push_back(std::move(entry));
-    }
-  }
-}
-
-void readTemporaryFolder(const Section& s) {
-  const std::string folder = textAt(s, s.value(), "");
-  if (folder.empty()) s.fail("", "must name a folder");
-  // A relative folder lies in the working folder the program starts in, as a relative path on
-  // its command line would, so that a test can keep what the program writes in a folder of its own.
-  s.world().audio.temporaryFolder = folder;
 }
 
 }  // namespace world_section

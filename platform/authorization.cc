@@ -14,7 +14,7 @@ const char* name(Service service) { return service == Service::microphone ? "mic
 
 Permission& permission(Service service) {
   World& world = currentWorld();
-  return service == Service::microphone ? world.microphone : world.speechRecognition;
+  return service == Service::microphone ? world.permissions.microphone : world.permissions.speechRecognition;
 }
 
 void record(const char* op, Service service) { journal::Line(op).text("service", name(service)).record(); }

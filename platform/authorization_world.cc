@@ -27,22 +27,18 @@ authorization::Status statusAt(const Section& section, const Json& value, const 
 
 void readPermission(const Section& section, const Json& value, const std::string& below,
                     authorization::Permission& permission) {
-  if (!value.is_object()) section.fail(below, "must be an object");
-  if (auto status = value.find("status"); status != value.end())
-    permission.status = statusAt(section, *status, below + "/status");
-  if (auto answer = value.find("answer"); answer != value.end())
-    permission.answer = statusAt(section, *answer, below + "/answer");
+  section.object(value, below);
+  if (const Json* status = member(value, "status")) permission.status = statusAt(section, *status, below + "/status");
+  if (const Json* answer = member(value, "answer")) permission.answer = statusAt(section, *answer, below + "/answer");
 }
 
 }  // namespace
 
-void readAuthorization(const Section& section) {
-  const Json& value = section.value();
-  if (!value.is_object()) section.fail("", "must be an object");
-  if (auto m = value.find("microphone"); m != value.end())
-    readPermission(section, *m, "/microphone", section.world().microphone);
-  if (auto s = value.find("speechRecognition"); s != value.end())
-    readPermission(section, *s, "/speechRecognition", section.world().speechRecognition);
+void readAuthorization(const Section& section, authorization::Permissions& permissions) {
+  const Json& value = section.object(section.value(), "");
+  if (const Json* m = member(value, "microphone")) readPermission(section, *m, "/microphone", permissions.microphone);
+  if (const Json* s = member(value, "speechRecognition"))
+    readPermission(section, *s, "/speechRecognition", permissions.speechRecognition);
 }
 
 }  // namespace platform::world_section

@@ -80,7 +80,7 @@ void Task::finish() {
 }
 
 std::shared_ptr<Recognizer> Recognizer::make(const std::optional<std::string>& locale) {
-  const audio::Speech& speech = currentWorld().audio.speech;
+  const audio::Speech& speech = currentWorld().speech;
   journal::Line("createRecognizer").text("locale", locale ? *locale : std::string("current")).record();
   if (speech.locales.empty()) return nullptr;
   if (locale) {
@@ -93,7 +93,7 @@ std::shared_ptr<Recognizer> Recognizer::make(const std::optional<std::string>& l
   return r;
 }
 
-bool Recognizer::isAvailable() const { return currentWorld().audio.speech.available; }
+bool Recognizer::isAvailable() const { return currentWorld().speech.available; }
 
 void Recognizer::setAvailabilityHandler(std::function<void(bool)> handler, Queue queue) {
   availability_ = std::move(handler);
@@ -107,7 +107,7 @@ std::shared_ptr<Task> Recognizer::recognitionTask(const std::shared_ptr<Request>
   task->shared_ = request->shared_;
   std::lock_guard<std::mutex> guard(request->shared_->mutex);
   Shared& s = *request->shared_;
-  s.script = currentWorld().audio.speech.script;
+  s.script = currentWorld().speech.script;
   s.next = 0;
   s.handler = std::move(handler);
   s.queue = std::move(queue);
