@@ -4,8 +4,7 @@
 namespace platform::world_section {
 
 void readAccessibility(const Section& section, bool& trusted) {
-  const Json& value = section.object(section.value(), "");
-  if (const Json* t = member(value, "trusted")) trusted = section.boolean(*t, "/trusted");
+  section.members(section.value(), "", {{"trusted", [&](const Json& t) { trusted = section.boolean(t, "/trusted"); }}});
 }
 
 }  // namespace platform::world_section

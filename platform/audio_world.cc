@@ -243,111 +243,121 @@ std::uint32_t framesAt(const Section& s, const Json& v, const std::string& below
   return frames;
 }
 
+// What a process plays or a microphone hears: "wav" before "tone" before "silence".
 Sound soundAt(const Section& s, const Json& v, const std::string& below) {
   s.object(v, below);
   Sound sound;
-  if (const Json* wav = member(v, "wav")) {
-    // Only looked at here: the samples are read when a program plays them.
-    const std::string path = resolve(s, s.text(*wav, below + "/wav"));
-    if (std::string why = audio::Recording::check(path); !why.empty()) s.fail(below + "/wav", why);
-    sound.kind = Sound::Kind::samples;
-    sound.recording = std::make_shared<const audio::Recording>(path, s.place(below + "/wav"));
-  } else if (const Json* tone = member(v, "tone")) {
+  if (member(v, "wav")) {
+    s.members(v, below, {{"wav", [&](const Json& wav) {
+                            // Only looked at here: the samples are read when a program plays them.
+                            const std::string path = resolve(s, s.text(wav, below + "/wav"));
+                            if (std::string why = audio::Recording::check(path); !why.empty()) s.fail(below + "/wav", why);
+                            sound.kind = Sound::Kind::samples;
+                            sound.recording = std::make_shared<const audio::Recording>(path, s.place(below + "/wav"));
+                          }}});
+  } else if (member(v, "tone")) {
     sound.kind = Sound::Kind::tone;
-    sound.frequency = s.number(*tone, below + "/tone", 0, 1e6);
     sound.amplitude = 0.5;
-    if (const Json* a = member(v, "amplitude")) sound.amplitude = s.number(*a, below + "/amplitude", 0, 1);
-    if (const Json* secs = member(v, "seconds")) sound.seconds = s.number(*secs, below + "/seconds", 0, 1e9);
+    s.members(v, below,
+              {{"tone", [&](const Json& t) { sound.frequency = s.number(t, below + "/tone", 0, 1e6); }},
+               {"amplitude", [&](const Json& a) { sound.amplitude = s.number(a, below + "/amplitude", 0, 1); }},
+               {"seconds", [&](const Json& secs) { sound.seconds = s.number(secs, below + "/seconds", 0, 1e9); }}});
   } else if (!member(v, "silence")) {
     s.fail(below, "must give \"wav\", \"tone\" or \"silence\"");
   }
   return sound;
 }
 
-std::optional<std::string> optionalText(const Section& s, const Json& object, const char* name,
-                                        const std::string& below) {
-  if (const Json* v = member(object, name)) return s.text(*v, below + "/" + name);
-  return std::nullopt;
-}
-
-void readProcesses(const Section& s, const Json& list, audio::AudioDesktop& out) {
-  if (!list.is_array()) s.fail("/processes", "must be an array");
+// Each member of `list` at `below`, an object, read by `read` with its place.
+template <typename Read>
+void forEachObject(const Section& s, const Json& list, const std::string& below, Read read) {
+  if (!list.is_array()) s.fail(below, "must be an array");
   for (std::size_t i = 0; i < list.size(); ++i) {
-    const std::string at = "/processes/" + std::to_string(i);
-    const Json& p = s.object(list[i], at);
-    audio::Process process;
-    const Json* object = member(p, "object");
-    const Json* pid = member(p, "pid");
-    if (!object) s.fail(at, "needs \"object\", the process object's id");
-    if (!pid) s.fail(at, "needs \"pid\"");
-    process.object = s.integer<std::uint32_t>(*object, at + "/object");
-    process.pid = s.integer<std::int32_t>(*pid, at + "/pid");
-    process.name = optionalText(s, p, "name", at);
-    process.bundleIdentifier = optionalText(s, p, "bundleIdentifier", at);
-    if (const Json* r = member(p, "running"))
-      process.running = r->is_boolean() ? (r->get<bool>() ? 1u : 0u) : s.integer<std::uint32_t>(*r, at + "/running");
-    if (const Json* plays = member(p, "plays")) process.plays = soundAt(s, *plays, at + "/plays");
-    out.processes.push_back(std::move(process));
+    const std::string at = below + "/" + std::to_string(i);
+    read(s.object(list[i], at), at);
   }
 }
 
-void readDevices(const Section& s, const Json& list, audio::AudioDesktop& out) {
-  if (!list.is_array()) s.fail("/devices", "must be an array");
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const std::string at = "/devices/" + std::to_string(i);
-    const Json& d = s.object(list[i], at);
-    audio::Device device;
-    const Json* id = member(d, "id");
-    if (!id) s.fail(at, "needs \"id\"");
-    device.id = s.integer<std::uint32_t>(*id, at + "/id");
-    device.uid = optionalText(s, d, "uid", at);
-    device.name = optionalText(s, d, "name", at);
-    if (const Json* r = member(d, "nominalSampleRate"))
-      device.nominalSampleRate = rateAt(s, *r, at + "/nominalSampleRate");
-    if (const Json* b = member(d, "input")) device.input = s.boolean(*b, at + "/input");
-    if (const Json* b = member(d, "builtIn")) device.builtIn = s.boolean(*b, at + "/builtIn");
-    if (const Json* c = member(d, "channels")) device.channels = channelsAt(s, *c, at + "/channels");
-    if (const Json* h = member(d, "hears")) device.hears = soundAt(s, *h, at + "/hears");
-    out.devices.push_back(std::move(device));
-  }
+audio::Process processAt(const Section& s, const Json& p, const std::string& at) {
+  if (!member(p, "object")) s.fail(at, "needs \"object\", the process object's id");
+  if (!member(p, "pid")) s.fail(at, "needs \"pid\"");
+  audio::Process process;
+  s.members(p, at,
+            {{"object", [&](const Json& v) { process.object = s.integer<std::uint32_t>(v, at + "/object"); }},
+             {"pid", [&](const Json& v) { process.pid = s.integer<std::int32_t>(v, at + "/pid"); }},
+             {"name", [&](const Json& v) { process.name = s.text(v, at + "/name"); }},
+             {"bundleIdentifier", [&](const Json& v) { process.bundleIdentifier = s.text(v, at + "/bundleIdentifier"); }},
+             {"running",
+              [&](const Json& v) {
+                process.running = v.is_boolean() ? (v.get<bool>() ? 1u : 0u) : s.integer<std::uint32_t>(v, at + "/running");
+              }},
+             {"plays", [&](const Json& v) { process.plays = soundAt(s, v, at + "/plays"); }}});
+  return process;
+}
+
+audio::Device deviceAt(const Section& s, const Json& d, const std::string& at) {
+  if (!member(d, "id")) s.fail(at, "needs \"id\"");
+  audio::Device device;
+  s.members(d, at,
+            {{"id", [&](const Json& v) { device.id = s.integer<std::uint32_t>(v, at + "/id"); }},
+             {"uid", [&](const Json& v) { device.uid = s.text(v, at + "/uid"); }},
+             {"name", [&](const Json& v) { device.name = s.text(v, at + "/name"); }},
+             {"nominalSampleRate", [&](const Json& v) { device.nominalSampleRate = rateAt(s, v, at + "/nominalSampleRate"); }},
+             {"input", [&](const Json& v) { device.input = s.boolean(v, at + "/input"); }},
+             {"builtIn", [&](const Json& v) { device.builtIn = s.boolean(v, at + "/builtIn"); }},
+             {"channels", [&](const Json& v) { device.channels = channelsAt(s, v, at + "/channels"); }},
+             {"hears", [&](const Json& v) { device.hears = soundAt(s, v, at + "/hears"); }}});
+  return device;
 }
 
 }  // namespace
 
 void readAudio(const Section& s, audio::AudioDesktop& out) {
-  const Json& v = s.object(s.value(), "");
-  if (const Json* p = member(v, "processes")) readProcesses(s, *p, out);
-  if (const Json* d = member(v, "devices")) readDevices(s, *d, out);
-  if (const Json* o = member(v, "defaultSystemOutputDevice"))
-    out.defaultSystemOutputDevice = s.integer<std::uint32_t>(*o, "/defaultSystemOutputDevice");
-  if (const Json* i = member(v, "defaultInputDevice"))
-    out.defaultInputDevice = s.integer<std::uint32_t>(*i, "/defaultInputDevice");
-  if (const Json* t = member(v, "tap")) {
-    s.object(*t, "/tap");
-    // Any rate up to the highest, also those a program cannot stream at (negative, near 0).
-    if (const Json* r = member(*t, "sampleRate")) out.tap.sampleRate = s.number(*r, "/tap/sampleRate", -kMaxRate, kMaxRate);
-    if (const Json* c = member(*t, "channels")) out.tap.channels = channelsAt(s, *c, "/tap/channels");
-    if (const Json* f = member(*t, "framesPerCycle")) out.tap.framesPerCycle = framesAt(s, *f, "/tap/framesPerCycle");
-  }
-  if (const Json* u = member(v, "voiceProcessing")) {
-    s.object(*u, "/voiceProcessing");
-    if (const Json* f = member(*u, "fail")) out.voiceProcessing.fail = s.text(*f, "/voiceProcessing/fail");
-    if (const Json* st = member(*u, "status"))
-      out.voiceProcessing.status = s.integer<std::int32_t>(*st, "/voiceProcessing/status");
-    if (const Json* f = member(*u, "framesPerCycle"))
-      out.voiceProcessing.framesPerCycle = framesAt(s, *f, "/voiceProcessing/framesPerCycle");
-  }
-  if (const Json* e = member(v, "engine")) {
-    s.object(*e, "/engine");
-    if (const Json* r = member(*e, "sampleRate")) out.engine.sampleRate = rateAt(s, *r, "/engine/sampleRate");
-    if (const Json* c = member(*e, "channels")) out.engine.channels = channelsAt(s, *c, "/engine/channels");
-    out.engine.startError = optionalText(s, *e, "startError", "/engine");
-  }
-  if (const Json* f = member(v, "failures")) {
-    s.object(*f, "/failures");
-    for (auto it = f->begin(); it != f->end(); ++it)
+  auto processes = [&](const Json& list) {
+    forEachObject(s, list, "/processes",
+                  [&](const Json& p, const std::string& at) { out.processes.push_back(processAt(s, p, at)); });
+  };
+  auto devices = [&](const Json& list) {
+    forEachObject(s, list, "/devices",
+                  [&](const Json& d, const std::string& at) { out.devices.push_back(deviceAt(s, d, at)); });
+  };
+  // Any tap rate up to the highest, also those a program cannot stream at (negative, near 0).
+  auto tap = [&](const Json& t) {
+    s.members(t, "/tap",
+              {{"sampleRate", [&](const Json& v) { out.tap.sampleRate = s.number(v, "/tap/sampleRate", -kMaxRate, kMaxRate); }},
+               {"channels", [&](const Json& v) { out.tap.channels = channelsAt(s, v, "/tap/channels"); }},
+               {"framesPerCycle", [&](const Json& v) { out.tap.framesPerCycle = framesAt(s, v, "/tap/framesPerCycle"); }}});
+  };
+  auto voiceProcessing = [&](const Json& u) {
+    audio::VoiceProcessing& vp = out.voiceProcessing;
+    s.members(u, "/voiceProcessing",
+              {{"fail", [&](const Json& v) { vp.fail = s.text(v, "/voiceProcessing/fail"); }},
+               {"status", [&](const Json& v) { vp.status = s.integer<std::int32_t>(v, "/voiceProcessing/status"); }},
+               {"framesPerCycle",
+                [&](const Json& v) { vp.framesPerCycle = framesAt(s, v, "/voiceProcessing/framesPerCycle"); }}});
+  };
+  auto engine = [&](const Json& e) {
+    s.members(e, "/engine",
+              {{"sampleRate", [&](const Json& v) { out.engine.sampleRate = rateAt(s, v, "/engine/sampleRate"); }},
+               {"channels", [&](const Json& v) { out.engine.channels = channelsAt(s, v, "/engine/channels"); }},
+               {"startError", [&](const Json& v) { out.engine.startError = s.text(v, "/engine/startError"); }}});
+  };
+  auto failures = [&](const Json& f) {
+    s.object(f, "/failures");
+    for (auto it = f.begin(); it != f.end(); ++it)
       out.failures[it.key()] = s.integer<std::int32_t>(it.value(), "/failures/" + it.key());
-  }
+  };
+  s.members(s.value(), "",
+            {{"processes", processes},
+             {"devices", devices},
+             {"defaultSystemOutputDevice",
+              [&](const Json& v) { out.defaultSystemOutputDevice = s.integer<std::uint32_t>(v, "/defaultSystemOutputDevice"); }},
+             {"defaultInputDevice",
+              [&](const Json& v) { out.defaultInputDevice = s.integer<std::uint32_t>(v, "/defaultInputDevice"); }},
+             {"tap", tap},
+             {"voiceProcessing", voiceProcessing},
+             {"engine", engine},
+             {"failures", failures}});
 }
 
 }  // namespace world_section

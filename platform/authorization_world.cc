@@ -27,18 +27,19 @@ authorization::Status statusAt(const Section& section, const Json& value, const 
 
 void readPermission(const Section& section, const Json& value, const std::string& below,
                     authorization::Permission& permission) {
-  section.object(value, below);
-  if (const Json* status = member(value, "status")) permission.status = statusAt(section, *status, below + "/status");
-  if (const Json* answer = member(value, "answer")) permission.answer = statusAt(section, *answer, below + "/answer");
+  section.members(value, below,
+                  {{"status", [&](const Json& v) { permission.status = statusAt(section, v, below + "/status"); }},
+                   {"answer", [&](const Json& v) { permission.answer = statusAt(section, v, below + "/answer"); }}});
 }
 
 }  // namespace
 
 void readAuthorization(const Section& section, authorization::Permissions& permissions) {
-  const Json& value = section.object(section.value(), "");
-  if (const Json* m = member(value, "microphone")) readPermission(section, *m, "/microphone", permissions.microphone);
-  if (const Json* s = member(value, "speechRecognition"))
-    readPermission(section, *s, "/speechRecognition", permissions.speechRecognition);
+  section.members(
+      section.value(), "",
+      {{"microphone", [&](const Json& v) { readPermission(section, v, "/microphone", permissions.microphone); }},
+       {"speechRecognition",
+        [&](const Json& v) { readPermission(section, v, "/speechRecognition", permissions.speechRecognition); }}});
 }
 
 }  // namespace platform::world_section

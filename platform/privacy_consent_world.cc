@@ -29,34 +29,35 @@ bool fitsIn32Bits(const Json& value) {
 
 void readService(const Section& section, const Json& value, const std::string& below,
                  privacy_consent::ServiceConsent& consent) {
-  section.object(value, below);
-  if (const Json* preflight = member(value, "preflight")) {
-    if (!fitsIn32Bits(*preflight)) section.fail(below + "/preflight", "must be a whole number within 32 bits");
-    consent.preflight = static_cast<std::int32_t>(preflight->get<std::int64_t>());
-  }
-  if (const Json* answer = member(value, "answer")) consent.answer = section.boolean(*answer, below + "/answer");
+  section.members(value, below,
+                  {{"preflight",
+                    [&](const Json& v) {
+                      if (!fitsIn32Bits(v)) section.fail(below + "/preflight", "must be a whole number within 32 bits");
+                      consent.preflight = static_cast<std::int32_t>(v.get<std::int64_t>());
+                    }},
+                   {"answer", [&](const Json& v) { consent.answer = section.boolean(v, below + "/answer"); }}});
 }
 
 }  // namespace
 
 void readPrivacyConsent(const Section& section, privacy_consent::Consent& consent) {
-  const Json& value = section.object(section.value(), "");
-  if (const Json* framework = member(value, "framework")) {
+  auto framework = [&](const Json& v) {
     const FrameworkName* found = nullptr;
-    if (framework->is_string())
+    if (v.is_string())
       for (const FrameworkName& f : kFrameworks)
-        if (framework->get_ref<const std::string&>() == f.name) found = &f;
+        if (v.get_ref<const std::string&>() == f.name) found = &f;
     if (!found) section.fail("/framework", "must be installed, missing, withoutPreflight or withoutRequest");
     consent.framework = found->framework;
-  }
-  if (const Json* services = member(value, "services")) {
-    section.object(*services, "/services");
-    for (auto s = services->begin(); s != services->end(); ++s) {
+  };
+  auto services = [&](const Json& v) {
+    section.object(v, "/services");
+    for (auto s = v.begin(); s != v.end(); ++s) {
       std::string below = "/services/";
       json_stream::appendPointerToken(below, s.key());
       readService(section, s.value(), below, consent.services[s.key()]);
     }
-  }
+  };
+  section.members(section.value(), "", {{"framework", framework}, {"services", services}});
 }
 
 }  // namespace platform::world_section

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -47,6 +49,19 @@ class Section {
   bool boolean(const Json& v, const std::string& below) const {
     if (!v.is_boolean()) fail(below, "must be true or false");
     return v.get<bool>();
+  }
+  // Reads the members of the object `v` at `below` in the order of the file, so that the first
+  // fault in the file is the one reported: each member named in `read` goes to its reader, the
+  // others are ignored.
+  struct Member {
+    std::string_view name;
+    std::function<void(const Json&)> read;
+  };
+  void members(const Json& v, const std::string& below, std::initializer_list<Member> read) const {
+    object(v, below);
+    for (auto it = v.begin(); it != v.end(); ++it)
+      for (const Member& m : read)
+        if (it.key() == m.name) m.read(it.value());
   }
   // A number from `low` to `high`.
   double number(const Json& v, const std::string& below, double low, double high) const;

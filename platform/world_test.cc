@@ -187,6 +187,14 @@ TEST(WorldTest, FirstFaultInTheFileIsReported) {
       // Faults inside an object that turns out to be a value are no faults of the file.
       {R"({"applications": [{"pid": 1, "element": {"v": {"AXChildren": [null], "$kind": "range"}, "w": [null]}}]})",
        "w.json: at /applications/0/element/w/0: an array member cannot be null"},
+      // Within a section too.
+      {R"({"audio": {"devices": [{"id": "3"}], "processes": [{"object": 1}]}})",
+       "w.json: at /audio/devices/0/id: must be an integer in range"},
+      {R"({"authorization": {"microphone": {"answer": "yes", "status": "no"}}})",
+       "w.json: at /authorization/microphone/answer: must be notDetermined"},
+      {R"({"audio": {"processes": [{"pid": "1", "name": 2}]}})",
+       "w.json: at /audio/processes/0: needs \"object\", the process object's id"},
+      {R"({"speech": {"script": [{"text": 1, "after": -1}], "locales": 5}})", "w.json: at /speech/script/0/text: must be a text"},
       {"{\"now\": \"yesterday\", \"x\": }", "w.json: line 1, column 27: syntax error"},
   };
   for (const Case& c : cases) {
