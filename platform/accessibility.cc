@@ -9,14 +9,7 @@ namespace platform::ax {
 namespace {
 
 void recordAttributeCall(const char* op, ElementRef element, std::string_view attribute) {
-  std::string line = "{\"op\":\"";
-  line += op;
-  line += "\",\"element\":";
-  line += journal::quoted(element ? element->name : std::string_view("null"));
-  line += ",\"attribute\":";
-  line += journal::quoted(attribute);
-  line += '}';
-  journal::record(line);
+  journal::Line(op).text("element", element ? element->name : std::string_view("null")).text("attribute", attribute).record();
 }
 
 // The outcome of reading `attribute` of a live element.
@@ -31,12 +24,12 @@ Error readOne(ElementRef element, std::string_view attribute, const Value*& valu
 }  // namespace
 
 bool isProcessTrusted(bool prompt) {
-  if (journal::enabled()) journal::record(prompt ? R"({"op":"trusted","prompt":true})" : R"({"op":"trusted","prompt":false})");
+  journal::Line("trusted").flag("prompt", prompt).record();
   return freshWorld().trusted;
 }
 
 ElementRef createApplication(int pid) {
-  if (journal::enabled()) journal::record("{\"op\":\"createApplication\",\"pid\":" + std::to_string(pid) + "}");
+  journal::Line("createApplication").number("pid", pid).record();
   World& world = freshWorld();
   if (const Application* app = world.findApplication(pid)) return app->element;
   return world.deadElement(pid);
@@ -62,15 +55,12 @@ Error copyAttributeValue(ElementRef element, std::string_view attribute, std::op
 Error copyMultipleAttributeValues(ElementRef element, std::span<const std::string_view> attributes,
                                   std::vector<AttributeOutcome>& outcomes) {
   if (journal::enabled()) {
-    std::string line = "{\"op\":\"readMultiple\",\"element\":";
-    line += journal::quoted(element ? element->name : std::string_view("null"));
-    line += ",\"attributes\":[";
-    for (std::size_t i = 0; i < attributes.size(); ++i) {
-      if (i) line += ',';
-      line += journal::quoted(attributes[i]);
-    }
-    line += "]}";
-    journal::record(line);
+    json::Value names = json::Value::array();
+    for (std::string_view attribute : attributes) names.push_back(attribute);
+    journal::Line("readMultiple")
+        .text("element", element ? element->name : std::string_view("null"))
+        .value("attributes", std::move(names))
+        .record();
   }
   outcomes.clear();
   if (!element) return Error::illegalArgument;

@@ -3,13 +3,8 @@
 
 namespace platform::world_section {
 
-void readAccessibility(const Section& section) {
-  const Json& value = section.value();
-  if (!value.is_object()) section.fail("", "must be an object");
-  if (auto trusted = value.find("trusted"); trusted != value.end()) {
-    if (!trusted->is_boolean()) section.fail("/trusted", "must be true or false");
-    section.world().trusted = trusted->get<bool>();
-  }
+void readAccessibility(const Section& section, bool& trusted) {
+  section.members(section.value(), "", {{"trusted", [&](const Json& t) { trusted = section.boolean(t, "/trusted"); }}});
 }
 
 }  // namespace platform::world_section

@@ -2,8 +2,6 @@
 
 #include <mutex>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/audio_cycles.h"
 #include "platform/desktop.h"
 
@@ -17,14 +15,6 @@ struct EngineState {
   audio::CycleThread cycles;
 };
 
-namespace {
-
-void record(const nlohmann::json& line) {
-  if (journal::enabled()) journal::record(line.dump());
-}
-
-}  // namespace
-
 std::shared_ptr<const av::Format> InputNode::outputFormat(std::uint32_t) const {
   const audio::Engine& engine = currentWorld().audio.engine;
   const audio::Input in = audio::defaultInput();
@@ -36,7 +26,7 @@ std::shared_ptr<const av::Format> InputNode::outputFormat(std::uint32_t) const {
 
 void InputNode::installTap(std::uint32_t bus, std::uint32_t bufferSize, std::shared_ptr<const av::Format> format,
                            TapBlock block) {
-  record({{"op", "installTap"}, {"bus", bus}, {"bufferSize", bufferSize}});
+  journal::Line("installTap").number("bus", bus).number("bufferSize", bufferSize).record();
   std::lock_guard<std::mutex> guard(state_->mutex);
   state_->bufferSize = bufferSize;
   state_->tapFormat = std::move(format);
@@ -44,7 +34,7 @@ void InputNode::installTap(std::uint32_t bus, std::uint32_t bufferSize, std::sha
 }
 
 void InputNode::removeTap(std::uint32_t bus) {
-  record({{"op", "removeTap"}, {"bus", bus}});
+  journal::Line("removeTap").number("bus", bus).record();
   std::lock_guard<std::mutex> guard(state_->mutex);
   state_->tap = nullptr;
 }
@@ -55,10 +45,10 @@ Engine::~Engine() { state_->cycles.stop(); }
 
 InputNode& Engine::inputNode() { return input_; }
 
-void Engine::prepare() { record({{"op", "prepareEngine"}}); }
+void Engine::prepare() { journal::Line("prepareEngine").record(); }
 
 bool Engine::start(std::string* errorDescription) {
-  record({{"op", "startEngine"}});
+  journal::Line("startEngine").record();
   if (const auto& e = currentWorld().audio.engine.startError) {
     if (errorDescription) *errorDescription = *e;
     return false;
@@ -92,7 +82,7 @@ bool Engine::start(std::string* errorDescription) {
 }
 
 void Engine::stop() {
-  record({{"op", "stopEngine"}});
+  journal::Line("stopEngine").record();
   state_->cycles.stop();
 }
 

@@ -5,8 +5,6 @@
 #include <memory>
 #include <mutex>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/audio_cycles.h"
 #include "platform/desktop.h"
 
@@ -27,10 +25,6 @@ namespace {
 
 const OpaqueComponent kVoiceProcessing;
 
-void record(const nlohmann::json& line) {
-  if (journal::enabled()) journal::record(line.dump());
-}
-
 // The status of `step` when the world makes it fail.
 std::optional<Status> failing(const char* step) {
   const audio::VoiceProcessing& vp = currentWorld().audio.voiceProcessing;
@@ -41,7 +35,7 @@ std::optional<Status> failing(const char* step) {
 }  // namespace
 
 Component findNextComponent(Component previous, const ComponentDescription& d) {
-  record({{"op", "findComponent"}, {"subType", core_audio::fourCCText(d.componentSubType)}});
+  journal::Line("findComponent").text("subType", core_audio::fourCCText(d.componentSubType)).record();
   if (previous || failing("find") || d.componentType != kTypeOutput || d.componentSubType != kSubTypeVoiceProcessingIO ||
       d.componentManufacturer != kManufacturerApple)
     return nullptr;
@@ -49,7 +43,7 @@ Component findNextComponent(Component previous, const ComponentDescription& d) {
 }
 
 Status instanceNew(Component component, AudioUnit* unit) {
-  record({{"op", "newUnit"}});
+  journal::Line("newUnit").record();
   if (auto f = failing("new")) return *f;
   if (component != &kVoiceProcessing) return -50;
   *unit = new OpaqueUnit();
@@ -58,7 +52,7 @@ Status instanceNew(Component component, AudioUnit* unit) {
 
 Status setProperty(AudioUnit unit, std::uint32_t property, std::uint32_t scope, std::uint32_t element, const void* data,
                    std::uint32_t size) {
-  record({{"op", "setUnitProperty"}, {"property", property}, {"scope", scope}, {"element", element}});
+  journal::Line("setUnitProperty").number("property", property).number("scope", scope).number("element", element).record();
   if (!unit || !data) return -50;
   switch (property) {
     case kPropertyEnableIO: {
@@ -93,7 +87,7 @@ Status setProperty(AudioUnit unit, std::uint32_t property, std::uint32_t scope, 
 }
 
 Status initialize(AudioUnit unit) {
-  record({{"op", "initializeUnit"}});
+  journal::Line("initializeUnit").record();
   if (auto f = failing("initialize")) return *f;
   if (!unit) return -50;
   unit->initialized = true;
@@ -101,7 +95,7 @@ Status initialize(AudioUnit unit) {
 }
 
 Status outputUnitStart(AudioUnit unit) {
-  record({{"op", "startUnit"}});
+  journal::Line("startUnit").record();
   if (auto f = failing("start")) return *f;
   if (!unit || !unit->initialized || !unit->inputEnabled || !(unit->rate > 0) || !unit->callback.proc) return -10867;
   unit->sound = audio::defaultInput().sound.playing();
@@ -129,21 +123,21 @@ Status render(AudioUnit unit, std::uint32_t*, const TimeStamp* timeStamp, std::u
 }
 
 Status outputUnitStop(AudioUnit unit) {
-  record({{"op", "stopUnit"}});
+  journal::Line("stopUnit").record();
   if (!unit) return -50;
   if (unit->cycles) unit->cycles->stop();
   return 0;
 }
 
 Status uninitialize(AudioUnit unit) {
-  record({{"op", "uninitializeUnit"}});
+  journal::Line("uninitializeUnit").record();
   if (!unit) return -50;
   unit->initialized = false;
   return 0;
 }
 
 Status instanceDispose(AudioUnit unit) {
-  record({{"op", "disposeUnit"}});
+  journal::Line("disposeUnit").record();
   if (!unit) return -50;
   if (unit->cycles) unit->cycles->stop();
   delete unit;

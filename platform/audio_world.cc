@@ -1,8 +1,7 @@
-// The audio sections of the world file: "audio" (processes, devices, the tap, the
-// voice-processing unit, the engine, failing calls), "speech" (the recogniser) and
-// "temporaryFolder". A WAV file named there is relative to the world file's folder; it is looked
-// at when the world loads and read when a program plays it. A relative temporary folder is taken
-// from the working folder.
+// The audio section of the world file: "audio" (processes, devices, the tap, the voice-processing
+// unit, the engine, failing calls), and the sounds they play. A WAV file named there is relative
+// to the world file's folder; it is looked at when the world loads and read when a program plays
+// it.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -215,18 +214,6 @@ std::string resolve(const Section& section, const std::string& path) {
   return std::string(source.substr(0, slash + 1)) + path;
 }
 
-std::string numberText(double n) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.15g", n);
-  return text;
-}
-
-double numberAt(const Section& s, const Json& v, const std::string& below, double low, double high) {
-  if (!v.is_number() || !(v.get<double>() >= low) || !(v.get<double>() <= high))
-    s.fail(below, "must be a number from " + numberText(low) + " to " + numberText(high));
-  return v.get<double>();
-}
-
 // The highest sample rate of a tap, a device or the engine, in Hz: above any real device's, and
 // low enough that a cycle's or a chunk's samples stay small.
 constexpr double kMaxRate = 1e6;
@@ -249,185 +236,128 @@ std::uint32_t channelsAt(const Section& s, const Json& v, const std::string& bel
   return static_cast<std::uint32_t>(v.get<std::uint64_t>());
 }
 
-template <typename Int>
-Int integerAt(const Section& s, const Json& v, const std::string& below) {
-  constexpr auto low = static_cast<std::int64_t>(std::numeric_limits<Int>::min());
-  constexpr auto high = static_cast<std::uint64_t>(std::numeric_limits<Int>::max());
-  if (v.is_number_unsigned() && v.get<std::uint64_t>() <= high) return static_cast<Int>(v.get<std::uint64_t>());
-  if (v.is_number_integer() && !v.is_number_unsigned() && v.get<std::int64_t>() >= low && v.get<std::int64_t>() < 0)
-    return static_cast<Int>(v.get<std::int64_t>());
-  s.fail(below, "must be an integer in range");
+// Frames of a cycle: at least one, and few enough that a cycle's buffers stay small.
+std::uint32_t framesAt(const Section& s, const Json& v, const std::string& below) {
+  const auto frames = s.integer<std::uint32_t>(v, below);
+  if (frames == 0 || frames > 1'000'000) s.fail(below, "must be 1 to 1000000");
+  return frames;
 }
 
-std::string textAt(const Section& s, const Json& v, const std::string& below) {
-  if (!v.is_string()) s.fail(below, "must be a text");
-  return v.get<std::string>();
-}
-
-bool booleanAt(const Section& s, const Json& v, const std::string& below) {
-  if (!v.is_boolean()) s.fail(below, "must be true or false");
-  return v.get<bool>();
-}
-
-void requireObject(const Section& s, const Json& v, const std::string& below) {
-  if (!v.is_object()) s.fail(below, "must be an object");
-}
-
-const Json* member(const Json& object, const char* name) {
-  auto it = object.find(name);
-  return it == object.end() ? nullptr : &*it;
-}
-
+// What a process plays or a microphone hears: "wav" before "tone" before "silence".
 Sound soundAt(const Section& s, const Json& v, const std::string& below) {
-  requireObject(s, v, below);
+  s.object(v, below);
   Sound sound;
-  if (const Json* wav = member(v, "wav")) {
-    // Only looked at here: the samples are read when a program plays them.
-    const std::string path = resolve(s, textAt(s, *wav, below + "/wav"));
-    if (std::string why = audio::Recording::check(path); !why.empty()) s.fail(below + "/wav", why);
-    sound.kind = Sound::Kind::samples;
-    sound.recording = std::make_shared<const audio::Recording>(path, s.place(below + "/wav"));
-  } else if (const Json* tone = member(v, "tone")) {
+  if (member(v, "wav")) {
+    s.members(v, below, {{"wav", [&](const Json& wav) {
+                            // Only looked at here: the samples are read when a program plays them.
+                            const std::string path = resolve(s, s.text(wav, below + "/wav"));
+                            if (std::string why = audio::Recording::check(path); !why.empty()) s.fail(below + "/wav", why);
+                            sound.kind = Sound::Kind::samples;
+                            sound.recording = std::make_shared<const audio::Recording>(path, s.place(below + "/wav"));
+                          }}});
+  } else if (member(v, "tone")) {
     sound.kind = Sound::Kind::tone;
-    sound.frequency = numberAt(s, *tone, below + "/tone", 0, 1e6);
     sound.amplitude = 0.5;
-    if (const Json* a = member(v, "amplitude")) sound.amplitude = numberAt(s, *a, below + "/amplitude", 0, 1);
-    if (const Json* secs = member(v, "seconds")) sound.seconds = numberAt(s, *secs, below + "/seconds", 0, 1e9);
+    s.members(v, below,
+              {{"tone", [&](const Json& t) { sound.frequency = s.number(t, below + "/tone", 0, 1e6); }},
+               {"amplitude", [&](const Json& a) { sound.amplitude = s.number(a, below + "/amplitude", 0, 1); }},
+               {"seconds", [&](const Json& secs) { sound.seconds = s.number(secs, below + "/seconds", 0, 1e9); }}});
   } else if (!member(v, "silence")) {
     s.fail(below, "must give \"wav\", \"tone\" or \"silence\"");
   }
   return sound;
 }
 
-std::optional<std::string> optionalText(const Section& s, const Json& object, const char* name,
-                                        const std::string& below) {
-  if (const Json* v = member(object, name)) return textAt(s, *v, below + "/" + name);
-  return std::nullopt;
-}
-
-void readProcesses(const Section& s, const Json& list, audio::AudioDesktop& out) {
-  if (!list.is_array()) s.fail("/processes", "must be an array");
+// Each member of `list` at `below`, an object, read by `read` with its place.
+template <typename Read>
+void forEachObject(const Section& s, const Json& list, const std::string& below, Read read) {
+  if (!list.is_array()) s.fail(below, "must be an array");
   for (std::size_t i = 0; i < list.size(); ++i) {
-    const std::string at = "/processes/" + std::to_string(i);
-    const Json& p = list[i];
-    requireObject(s, p, at);
-    audio::Process process;
-    const Json* object = member(p, "object");
-    const Json* pid = member(p, "pid");
-    if (!object) s.fail(at, "needs \"object\", the process object's id");
-    if (!pid) s.fail(at, "needs \"pid\"");
-    process.object = integerAt<std::uint32_t>(s, *object, at + "/object");
-    process.pid = integerAt<std::int32_t>(s, *pid, at + "/pid");
-    process.name = optionalText(s, p, "name", at);
-    process.bundleIdentifier = optionalText(s, p, "bundleIdentifier", at);
-    if (const Json* r = member(p, "running"))
-      process.running = r->is_boolean() ? (r->get<bool>() ? 1u : 0u) : integerAt<std::uint32_t>(s, *r, at + "/running");
-    if (const Json* plays = member(p, "plays")) process.plays = soundAt(s, *plays, at + "/plays");
-    out.processes.push_back(std::move(process));
+    const std::string at = below + "/" + std::to_string(i);
+    read(s.object(list[i], at), at);
   }
 }
 
-void readDevices(const Section& s, const Json& list, audio::AudioDesktop& out) {
-  if (!list.is_array()) s.fail("/devices", "must be an array");
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const std::string at = "/devices/" + std::to_string(i);
-    const Json& d = list[i];
-    requireObject(s, d, at);
-    audio::Device device;
-    const Json* id = member(d, "id");
-    if (!id) s.fail(at, "needs \"id\"");
-    device.id = integerAt<std::uint32_t>(s, *id, at + "/id");
-    device.uid = optionalText(s, d, "uid", at);
-    device.name = optionalText(s, d, "name", at);
-    if (const Json* r = member(d, "nominalSampleRate"))
-      device.nominalSampleRate = rateAt(s, *r, at + "/nominalSampleRate");
-    if (const Json* b = member(d, "input")) device.input = booleanAt(s, *b, at + "/input");
-    if (const Json* b = member(d, "builtIn")) device.builtIn = booleanAt(s, *b, at + "/builtIn");
-    if (const Json* c = member(d, "channels")) device.channels = channelsAt(s, *c, at + "/channels");
-    if (const Json* h = member(d, "hears")) device.hears = soundAt(s, *h, at + "/hears");
-    out.devices.push_back(std::move(device));
-  }
+audio::Process processAt(const Section& s, const Json& p, const std::string& at) {
+  if (!member(p, "object")) s.fail(at, "needs \"object\", the process object's id");
+  if (!member(p, "pid")) s.fail(at, "needs \"pid\"");
+  audio::Process process;
+  s.members(p, at,
+            {{"object", [&](const Json& v) { process.object = s.integer<std::uint32_t>(v, at + "/object"); }},
+             {"pid", [&](const Json& v) { process.pid = s.integer<std::int32_t>(v, at + "/pid"); }},
+             {"name", [&](const Json& v) { process.name = s.text(v, at + "/name"); }},
+             {"bundleIdentifier", [&](const Json& v) { process.bundleIdentifier = s.text(v, at + "/bundleIdentifier"); }},
+             {"running",
+              [&](const Json& v) {
+                process.running = v.is_boolean() ? (v.get<bool>() ? 1u : 0u) : s.integer<std::uint32_t>(v, at + "/running");
+              }},
+             {"plays", [&](const Json& v) { process.plays = soundAt(s, v, at + "/plays"); }}});
+  return process;
+}
+
+audio::Device deviceAt(const Section& s, const Json& d, const std::string& at) {
+  if (!member(d, "id")) s.fail(at, "needs \"id\"");
+  audio::Device device;
+  s.members(d, at,
+            {{"id", [&](const Json& v) { device.id = s.integer<std::uint32_t>(v, at + "/id"); }},
+             {"uid", [&](const Json& v) { device.uid = s.text(v, at + "/uid"); }},
+             {"name", [&](const Json& v) { device.name = s.text(v, at + "/name"); }},
+             {"nominalSampleRate", [&](const Json& v) { device.nominalSampleRate = rateAt(s, v, at + "/nominalSampleRate"); }},
+             {"input", [&](const Json& v) { device.input = s.boolean(v, at + "/input"); }},
+             {"builtIn", [&](const Json& v) { device.builtIn = s.boolean(v, at + "/builtIn"); }},
+             {"channels", [&](const Json& v) { device.channels = channelsAt(s, v, at + "/channels"); }},
+             {"hears", [&](const Json& v) { device.hears = soundAt(s, v, at + "/hears"); }}});
+  return device;
 }
 
 }  // namespace
 
-void readAudio(const Section& s) {
-  const Json& v = s.value();
-  requireObject(s, v, "");
-  audio::AudioDesktop& out = s.world().audio;
-  if (const Json* p = member(v, "processes")) readProcesses(s, *p, out);
-  if (const Json* d = member(v, "devices")) readDevices(s, *d, out);
-  if (const Json* o = member(v, "defaultSystemOutputDevice"))
-    out.defaultSystemOutputDevice = integerAt<std::uint32_t>(s, *o, "/defaultSystemOutputDevice");
-  if (const Json* i = member(v, "defaultInputDevice"))
-    out.defaultInputDevice = integerAt<std::uint32_t>(s, *i, "/defaultInputDevice");
-  if (const Json* t = member(v, "tap")) {
-    requireObject(s, *t, "/tap");
-    // Any rate up to the highest, also those a program cannot stream at (negative, near 0).
-    if (const Json* r = member(*t, "sampleRate"))
-      out.tap.sampleRate = numberAt(s, *r, "/tap/sampleRate", -kMaxRate, kMaxRate);
-    if (const Json* c = member(*t, "channels")) out.tap.channels = channelsAt(s, *c, "/tap/channels");
-    if (const Json* f = member(*t, "framesPerCycle")) {
-      out.tap.framesPerCycle = integerAt<std::uint32_t>(s, *f, "/tap/framesPerCycle");
-      if (out.tap.framesPerCycle == 0 || out.tap.framesPerCycle > 1'000'000) s.fail("/tap/framesPerCycle", "must be 1 to 1000000");
-    }
-  }
-  if (const Json* u = member(v, "voiceProcessing")) {
-    requireObject(s, *u, "/voiceProcessing");
-    if (const Json* f = member(*u, "fail")) out.voiceProcessing.fail = textAt(s, *f, "/voiceProcessing/fail");
-    if (const Json* st = member(*u, "status")) out.voiceProcessing.status = integerAt<std::int32_t>(s, *st, "/voiceProcessing/status");
-    if (const Json* f = member(*u, "framesPerCycle")) {
-      out.voiceProcessing.framesPerCycle = integerAt<std::uint32_t>(s, *f, "/voiceProcessing/framesPerCycle");
-      if (out.voiceProcessing.framesPerCycle == 0 || out.voiceProcessing.framesPerCycle > 1'000'000)
-        s.fail("/voiceProcessing/framesPerCycle", "must be 1 to 1000000");
-    }
-  }
-  if (const Json* e = member(v, "engine")) {
-    requireObject(s, *e, "/engine");
-    if (const Json* r = member(*e, "sampleRate")) out.engine.sampleRate = rateAt(s, *r, "/engine/sampleRate");
-    if (const Json* c = member(*e, "channels")) out.engine.channels = channelsAt(s, *c, "/engine/channels");
-    out.engine.startError = optionalText(s, *e, "startError", "/engine");
-  }
-  if (const Json* f = member(v, "failures")) {
-    requireObject(s, *f, "/failures");
-    for (auto it = f->begin(); it != f->end(); ++it)
-      out.failures[it.key()] = integerAt<std::int32_t>(s, it.value(), "/failures/" + it.key());
-  }
-}
-
-void readSpeech(const Section& s) {
-  const Json& v = s.value();
-  requireObject(s, v, "");
-  audio::Speech& out = s.world().audio.speech;
-  if (const Json* l = member(v, "locales")) {
-    if (!l->is_array()) s.fail("/locales", "must be an array of texts");
-    out.locales.clear();
-    for (std::size_t i = 0; i < l->size(); ++i) out.locales.push_back(textAt(s, (*l)[i], "/locales/" + std::to_string(i)));
-  }
-  if (const Json* a = member(v, "available")) out.available = booleanAt(s, *a, "/available");
-  if (const Json* script = member(v, "script")) {
-    if (!script->is_array()) s.fail("/script", "must be an array");
-    for (std::size_t i = 0; i < script->size(); ++i) {
-      const std::string at = "/script/" + std::to_string(i);
-      const Json& e = (*script)[i];
-      requireObject(s, e, at);
-      audio::ScriptEntry entry;
-      if (const Json* after = member(e, "after")) entry.after = numberAt(s, *after, at + "/after", 0, 1e9);
-      entry.text = optionalText(s, e, "text", at);
-      if (const Json* f = member(e, "isFinal")) entry.isFinal = booleanAt(s, *f, at + "/isFinal");
-      entry.error = optionalText(s, e, "error", at);
-      if (const Json* a = member(e, "available")) entry.available = booleanAt(s, *a, at + "/available");
-      out.script.push_back(std::move(entry));
-    }
-  }
-}
-
-void readTemporaryFolder(const Section& s) {
-  const std::string folder = textAt(s, s.value(), "");
-  if (folder.empty()) s.fail("", "must name a folder");
-  // A relative folder lies in the working folder the program starts in, as a relative path on
-  // its command line would, so that a test can keep what the program writes in a folder of its own.
-  s.world().audio.temporaryFolder = folder;
+void readAudio(const Section& s, audio::AudioDesktop& out) {
+  auto processes = [&](const Json& list) {
+    forEachObject(s, list, "/processes",
+                  [&](const Json& p, const std::string& at) { out.processes.push_back(processAt(s, p, at)); });
+  };
+  auto devices = [&](const Json& list) {
+    forEachObject(s, list, "/devices",
+                  [&](const Json& d, const std::string& at) { out.devices.push_back(deviceAt(s, d, at)); });
+  };
+  // Any tap rate up to the highest, also those a program cannot stream at (negative, near 0).
+  auto tap = [&](const Json& t) {
+    s.members(t, "/tap",
+              {{"sampleRate", [&](const Json& v) { out.tap.sampleRate = s.number(v, "/tap/sampleRate", -kMaxRate, kMaxRate); }},
+               {"channels", [&](const Json& v) { out.tap.channels = channelsAt(s, v, "/tap/channels"); }},
+               {"framesPerCycle", [&](const Json& v) { out.tap.framesPerCycle = framesAt(s, v, "/tap/framesPerCycle"); }}});
+  };
+  auto voiceProcessing = [&](const Json& u) {
+    audio::VoiceProcessing& vp = out.voiceProcessing;
+    s.members(u, "/voiceProcessing",
+              {{"fail", [&](const Json& v) { vp.fail = s.text(v, "/voiceProcessing/fail"); }},
+               {"status", [&](const Json& v) { vp.status = s.integer<std::int32_t>(v, "/voiceProcessing/status"); }},
+               {"framesPerCycle",
+                [&](const Json& v) { vp.framesPerCycle = framesAt(s, v, "/voiceProcessing/framesPerCycle"); }}});
+  };
+  auto engine = [&](const Json& e) {
+    s.members(e, "/engine",
+              {{"sampleRate", [&](const Json& v) { out.engine.sampleRate = rateAt(s, v, "/engine/sampleRate"); }},
+               {"channels", [&](const Json& v) { out.engine.channels = channelsAt(s, v, "/engine/channels"); }},
+               {"startError", [&](const Json& v) { out.engine.startError = s.text(v, "/engine/startError"); }}});
+  };
+  auto failures = [&](const Json& f) {
+    s.object(f, "/failures");
+    for (auto it = f.begin(); it != f.end(); ++it)
+      out.failures[it.key()] = s.integer<std::int32_t>(it.value(), "/failures/" + it.key());
+  };
+  s.members(s.value(), "",
+            {{"processes", processes},
+             {"devices", devices},
+             {"defaultSystemOutputDevice",
+              [&](const Json& v) { out.defaultSystemOutputDevice = s.integer<std::uint32_t>(v, "/defaultSystemOutputDevice"); }},
+             {"defaultInputDevice",
+              [&](const Json& v) { out.defaultInputDevice = s.integer<std::uint32_t>(v, "/defaultInputDevice"); }},
+             {"tap", tap},
+             {"voiceProcessing", voiceProcessing},
+             {"engine", engine},
+             {"failures", failures}});
 }
 
 }  // namespace world_section

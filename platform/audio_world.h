@@ -1,7 +1,7 @@
-// The audio part of the simulated desktop, as the world file's "audio", "speech" and
-// "temporaryFolder" sections give it: audio client processes and what they play, audio devices
-// and what the microphones hear, the tap's stream format, the voice-processing unit and the
-// engine, failures of single platform calls, and the speech recogniser's script.
+// The audio part of the simulated desktop, as the world file's "audio" and "speech" sections give
+// it: audio client processes and what they play, audio devices and what the microphones hear,
+// the tap's stream format, the voice-processing unit and the engine, failures of single platform
+// calls, and the speech recogniser's script.
 //
 // Each number has a range that the loader keeps to (README.md): none of them can make the
 // stand-ins allocate without bound or overflow a period of time.
@@ -125,8 +125,6 @@ struct AudioDesktop {
   // operation ("createProcessTap", ..., "setDefaultInputDevice": writing the default input
   // device, its reads untouched), each with the status it answers.
   std::map<std::string, std::int32_t> failures;
-  Speech speech;
-  std::string temporaryFolder;  // the simulated desktop's /tmp; empty: the real /tmp
   // Tells one loaded desktop from another, also when a new world lands where an old one was.
   std::uint64_t instance = newInstance();
 

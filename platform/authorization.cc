@@ -14,12 +14,10 @@ const char* name(Service service) { return service == Service::microphone ? "mic
 
 Permission& permission(Service service) {
   World& world = currentWorld();
-  return service == Service::microphone ? world.microphone : world.speechRecognition;
+  return service == Service::microphone ? world.permissions.microphone : world.permissions.speechRecognition;
 }
 
-void record(const char* op, Service service) {
-  if (journal::enabled()) journal::record(std::string("{\"op\":\"") + op + "\",\"service\":\"" + name(service) + "\"}");
-}
+void record(const char* op, Service service) { journal::Line(op).text("service", name(service)).record(); }
 
 // Requests and status reads may come from the completion threads of earlier requests.
 std::mutex& lock() {

@@ -27,22 +27,19 @@ authorization::Status statusAt(const Section& section, const Json& value, const 
 
 void readPermission(const Section& section, const Json& value, const std::string& below,
                     authorization::Permission& permission) {
-  if (!value.is_object()) section.fail(below, "must be an object");
-  if (auto status = value.find("status"); status != value.end())
-    permission.status = statusAt(section, *status, below + "/status");
-  if (auto answer = value.find("answer"); answer != value.end())
-    permission.answer = statusAt(section, *answer, below + "/answer");
+  section.members(value, below,
+                  {{"status", [&](const Json& v) { permission.status = statusAt(section, v, below + "/status"); }},
+                   {"answer", [&](const Json& v) { permission.answer = statusAt(section, v, below + "/answer"); }}});
 }
 
 }  // namespace
 
-void readAuthorization(const Section& section) {
-  const Json& value = section.value();
-  if (!value.is_object()) section.fail("", "must be an object");
-  if (auto m = value.find("microphone"); m != value.end())
-    readPermission(section, *m, "/microphone", section.world().microphone);
-  if (auto s = value.find("speechRecognition"); s != value.end())
-    readPermission(section, *s, "/speechRecognition", section.world().speechRecognition);
+void readAuthorization(const Section& section, authorization::Permissions& permissions) {
+  section.members(
+      section.value(), "",
+      {{"microphone", [&](const Json& v) { readPermission(section, v, "/microphone", permissions.microphone); }},
+       {"speechRecognition",
+        [&](const Json& v) { readPermission(section, v, "/speechRecognition", permissions.speechRecognition); }}});
 }
 
 }  // namespace platform::world_section

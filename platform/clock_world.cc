@@ -48,30 +48,27 @@ std::optional<std::chrono::system_clock::time_point> parseUtcInstant(const std::
 
 }  // namespace
 
-void readNow(const Section& section) {
+void readNow(const Section& section, std::optional<std::chrono::system_clock::time_point>& now) {
   const Json& value = section.value();
   if (!value.is_string()) section.fail("", "must be an ISO 8601 UTC time text");
-  section.world().now = parseUtcInstant(value.get_ref<const std::string&>());
-  if (!section.world().now) section.fail("", "must be an ISO 8601 UTC time text such as 2025-01-15T10:30:00.000Z");
+  now = parseUtcInstant(value.get_ref<const std::string&>());
+  if (!now) section.fail("", "must be an ISO 8601 UTC time text such as 2025-01-15T10:30:00.000Z");
 }
 
-void readTimeScale(const Section& section) {
+void readTimeScale(const Section& section, double& timeScale) {
   // Slower than a thousandth, a two-second timer would wait more than half an hour; faster than a
   // thousand times, the desktop's time (in 64-bit nanoseconds) would run out within months.
-  const Json& value = section.value();
-  if (!value.is_number() || !(value.get<double>() >= 0.001) || !(value.get<double>() <= 1000))
-    section.fail("", "must be a number from 0.001 to 1000");
-  section.world().timeScale = value.get<double>();
+  timeScale = section.number(section.value(), "", 0.001, 1000);
 }
 
-void readTimeZone(const Section& section) {
+void readTimeZone(const Section& section, std::string& timeZone) {
   const Json& value = section.value();
   if (!value.is_string()) section.fail("", "must be a time zone name");
   const std::string& name = value.get_ref<const std::string&>();
   std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(
       icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size())))));
   if (!zone || *zone == icu::TimeZone::getUnknown()) section.fail("", "unknown time zone \"" + name + "\"");
-  section.world().timeZone = name;
+  timeZone = name;
 }
 
 }  // namespace platform::world_section

@@ -7,8 +7,6 @@
 #include <mutex>
 #include <random>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/audio_cycles.h"
 #include "platform/desktop.h"
 
@@ -69,10 +67,6 @@ Runtime& runtime() {
 }
 
 const AudioDesktop& desktop() { return currentWorld().audio; }
-
-void record(const nlohmann::json& line) {
-  if (journal::enabled()) journal::record(line.dump());
-}
 
 std::optional<Status> failure(ObjectID object, std::uint32_t selector) {
   const std::string code = fourCCText(selector);
@@ -183,16 +177,22 @@ Answer answer(Runtime& rt, ObjectID object, std::uint32_t selector, std::uint32_
   return fail(kBadObjectError);
 }
 
-nlohmann::json plistJson(const Plist& plist) {
-  nlohmann::json out = nlohmann::json::object();
-  for (const auto& [key, value] : plist) {
+// A dictionary has no order of its own: the journal gives its keys sorted (a key given twice
+// counts once, with its last value).
+json::Value plistJson(const Plist& plist) {
+  std::vector<const Plist::value_type*> members;
+  for (const auto& member : plist) members.push_back(&member);
+  std::stable_sort(members.begin(), members.end(), [](auto* a, auto* b) { return a->first < b->first; });
+  json::Value out = json::Value::object();
+  for (const auto* member : members) {
+    const PlistValue& value = member->second;
     switch (value.kind) {
-      case PlistValue::Kind::text: out[key] = value.text; break;
-      case PlistValue::Kind::boolean: out[key] = value.boolean; break;
+      case PlistValue::Kind::text: out[member->first] = value.text; break;
+      case PlistValue::Kind::boolean: out[member->first] = value.boolean; break;
       case PlistValue::Kind::list: {
-        nlohmann::json list = nlohmann::json::array();
+        json::Value list = json::Value::array();
         for (const Plist& p : value.list) list.push_back(plistJson(p));
-        out[key] = list;
+        out[member->first] = std::move(list);
         break;
       }
     }
@@ -227,7 +227,7 @@ void releaseString(StringRef ref) { delete ref; }
 Status getPropertyDataSize(ObjectID object, const PropertyAddress& address, std::uint32_t qualifierSize,
                            const void* qualifier, std::uint32_t* dataSize) {
   std::lock_guard<std::mutex> guard(lock());
-  record({{"op", "getPropertySize"}, {"object", object}, {"selector", fourCCText(address.selector)}});
+  journal::Line("getPropertySize").number("object", object).text("selector", fourCCText(address.selector)).record();
   Answer a = answer(runtime(), object, address.selector, qualifierSize, qualifier);
   if (a.status == 0) *dataSize = static_cast<std::uint32_t>(a.bytes.size());
   return a.status;
@@ -236,7 +236,7 @@ Status getPropertyDataSize(ObjectID object, const PropertyAddress& address, std:
 Status getPropertyData(ObjectID object, const PropertyAddress& address, std::uint32_t qualifierSize,
                        const void* qualifier, std::uint32_t* ioDataSize, void* data) {
   std::lock_guard<std::mutex> guard(lock());
-  record({{"op", "getProperty"}, {"object", object}, {"selector", fourCCText(address.selector)}});
+  journal::Line("getProperty").number("object", object).text("selector", fourCCText(address.selector)).record();
   Answer a = answer(runtime(), object, address.selector, qualifierSize, qualifier);
   if (a.status != 0) return a.status;
   if (a.text) {
@@ -268,7 +268,7 @@ Status setPropertyData(ObjectID object, const PropertyAddress& address, std::uin
   if (object == kSystemObject && address.selector == kDefaultInputDevice && dataSize == sizeof(ObjectID)) {
     ObjectID device;
     std::memcpy(&device, data, sizeof device);
-    record({{"op", "setDefaultInputDevice"}, {"device", device}});
+    journal::Line("setDefaultInputDevice").number("device", device).record();
     if (auto f = desktop().failure("setDefaultInputDevice")) return *f;
     if (auto f = failure(object, address.selector)) return *f;
     const audio::Device* d = desktop().findDevice(device);
@@ -276,19 +276,23 @@ Status setPropertyData(ObjectID object, const PropertyAddress& address, std::uin
     rt.defaultInput = device;
     return 0;
   }
-  record({{"op", "setProperty"}, {"object", object}, {"selector", fourCCText(address.selector)}});
+  journal::Line("setProperty").number("object", object).text("selector", fourCCText(address.selector)).record();
   return kUnknownPropertyError;
 }
 
 Status createProcessTap(const TapDescription& description, ObjectID* tap) {
   std::lock_guard<std::mutex> guard(lock());
   Runtime& rt = runtime();
-  nlohmann::json processes = description.processes;
-  record({{"op", "createProcessTap"},
-          {"processes", processes},
-          {"mono", description.monoMixdown},
-          {"muteBehavior", description.muteBehavior},
-          {"uuid", description.uuid}});
+  if (journal::enabled()) {
+    json::Value processes = json::Value::array();
+    for (ObjectID p : description.processes) processes.push_back(static_cast<std::int64_t>(p));
+    journal::Line("createProcessTap")
+        .value("processes", std::move(processes))
+        .flag("mono", description.monoMixdown)
+        .number("muteBehavior", description.muteBehavior)
+        .text("uuid", description.uuid)
+        .record();
+  }
   if (auto f = desktop().failure("createProcessTap")) return *f;
   if (description.processes.size() != 1 || !desktop().findProcess(description.processes[0]) ||
       description.uuid.empty())
@@ -300,14 +304,14 @@ Status createProcessTap(const TapDescription& description, ObjectID* tap) {
 
 Status destroyProcessTap(ObjectID tap) {
   std::lock_guard<std::mutex> guard(lock());
-  record({{"op", "destroyProcessTap"}, {"tap", tap}});
+  journal::Line("destroyProcessTap").number("tap", tap).record();
   return runtime().taps.erase(tap) ? 0 : kBadObjectError;
 }
 
 Status createAggregateDevice(const Plist& description, ObjectID* device) {
   std::lock_guard<std::mutex> guard(lock());
   Runtime& rt = runtime();
-  record({{"op", "createAggregateDevice"}, {"description", plistJson(description)}});
+  if (journal::enabled()) journal::Line("createAggregateDevice").value("description", plistJson(description)).record();
   if (auto f = desktop().failure("createAggregateDevice")) return *f;
   // The stand-in accepts what the platform would: a main device that is an output device, and
   // one tap that exists.
@@ -330,7 +334,7 @@ Status destroyAggregateDevice(ObjectID device) {
   std::unique_ptr<audio::CycleThread> cycles;
   {
     std::lock_guard<std::mutex> guard(lock());
-    record({{"op", "destroyAggregateDevice"}, {"device", device}});
+    journal::Line("destroyAggregateDevice").number("device", device).record();
     auto it = runtime().aggregates.find(device);
     if (it == runtime().aggregates.end()) return kBadObjectError;
     cycles = std::move(it->second.cycles);
@@ -342,7 +346,7 @@ Status destroyAggregateDevice(ObjectID device) {
 Status createIOProcIDWithBlock(IOProcID* proc, ObjectID device, const std::string& queueLabel, IOBlock block) {
   std::lock_guard<std::mutex> guard(lock());
   Runtime& rt = runtime();
-  record({{"op", "createIOProc"}, {"device", device}, {"queue", queueLabel}});
+  journal::Line("createIOProc").number("device", device).text("queue", queueLabel).record();
   if (auto f = desktop().failure("createIOProc")) return *f;
   auto it = rt.aggregates.find(device);
   if (it == rt.aggregates.end()) return kBadObjectError;
@@ -353,7 +357,7 @@ Status createIOProcIDWithBlock(IOProcID* proc, ObjectID device, const std::strin
 
 Status destroyIOProcID(ObjectID device, IOProcID proc) {
   std::lock_guard<std::mutex> guard(lock());
-  record({{"op", "destroyIOProc"}, {"device", device}});
+  journal::Line("destroyIOProc").number("device", device).record();
   auto it = runtime().aggregates.find(device);
   if (it == runtime().aggregates.end() || !it->second.procs.erase(proc)) return kBadObjectError;
   return 0;
@@ -362,7 +366,7 @@ Status destroyIOProcID(ObjectID device, IOProcID proc) {
 Status deviceStart(ObjectID device, IOProcID proc) {
   std::lock_guard<std::mutex> guard(lock());
   Runtime& rt = runtime();
-  record({{"op", "deviceStart"}, {"device", device}});
+  journal::Line("deviceStart").number("device", device).record();
   if (auto f = desktop().failure("deviceStart")) return *f;
   auto it = rt.aggregates.find(device);
   if (it == rt.aggregates.end() || !it->second.procs.count(proc)) return kBadObjectError;
@@ -394,7 +398,7 @@ Status deviceStop(ObjectID device, IOProcID) {
   std::unique_ptr<audio::CycleThread> cycles;
   {
     std::lock_guard<std::mutex> guard(lock());
-    record({{"op", "deviceStop"}, {"device", device}});
+    journal::Line("deviceStop").number("device", device).record();
     auto it = runtime().aggregates.find(device);
     if (it == runtime().aggregates.end()) return kBadObjectError;
     cycles = std::move(it->second.cycles);
@@ -422,7 +426,7 @@ std::string newUUID() {
 
 int procName(int pid, char* buffer, std::uint32_t size) {
   std::lock_guard<std::mutex> guard(lock());
-  record({{"op", "procName"}, {"pid", pid}});
+  journal::Line("procName").number("pid", pid).record();
   if (size == 0) return 0;
   for (const auto& p : desktop().processes) {
     if (p.pid != pid || !p.name) continue;

@@ -4,12 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <utility>
 
 namespace platform {
@@ -119,80 +117,6 @@ std::unique_ptr<World> loadFromEnvironment() {
   }
 }
 
-// Opens the journal for appending, or gives why it cannot be. Only a regular file takes it: a
-// device would swallow it or fail every line, and a pipe would wait for a reader. It never takes
-// standard input, output or error (with one of them closed, the program's own output would land
-// in the journal) and is not inherited.
-FILE* openJournal(const char* path, std::string& why) {
-  struct stat info {};
-  if (stat(path, &info) == 0 && !S_ISREG(info.st_mode)) {
-    why = S_ISDIR(info.st_mode) ? "is a directory" : "is not a regular file";
-    return nullptr;
-  }
-  // Not blocking: a pipe put there since would wait for a reader.
-  int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return nullptr;
-  }
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    why = "is not a regular file";
-    close(fd);
-    return nullptr;
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  if (fd <= STDERR_FILENO) {
-    int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-    const int error = errno;
-    close(fd);
-    if (moved < 0) {
-      why = std::strerror(error);
-      return nullptr;
-    }
-    fd = moved;
-  }
-  FILE* file = fdopen(fd, "a");
-  if (!file) {
-    why = std::strerror(errno);
-    close(fd);
-  }
-  return file;
-}
-
-// Recorded from the main thread and from the threads that stand for the platform's own (audio
-// cycles, recognition, permission answers), so one lock guards the lines.
-struct Journal {
-  std::mutex mutex;
-  FILE* file = nullptr;
-  bool capturing = false;
-  std::atomic<bool> active = false;  // a file or a capture takes lines
-  std::vector<std::string> captured;
-  std::string fault;  // why the journal file could not be opened
-
-  Journal() {
-    const char* path = std::getenv("SIMDESK_TRACE");
-    if (path && *path) {
-      std::string why;
-      file = openJournal(path, why);
-      if (!file) fault = std::string("SIMDESK_TRACE=") + path + ": cannot append the journal to it: " + why;
-    }
-    // Each line reaches the file as it is recorded: a monitor ends by a signal, without a flush,
-    // and a test reads the trace of a program that is still running.
-    if (file) std::setvbuf(file, nullptr, _IOLBF, 0);
-    active = file != nullptr;
-  }
-  ~Journal() {
-    if (file) std::fclose(file);
-  }
-};
-
-Journal& theJournal() {
-  static Journal j;
-  // A journal asked for and not kept would make a test read an empty trace as "no calls".
-  if (!j.fault.empty()) endWithDesktopFault(std::exchange(j.fault, {}));
-  return j;
-}
-
 }  // namespace
 
 [[noreturn]] void endWithDesktopFault(const std::string& message) {
@@ -252,57 +176,5 @@ std::unique_ptr<World> installWorld(std::unique_ptr<World> world) {
   std::swap(d.world, world);
   return world;
 }
-
-namespace journal {
-
-void start() { theJournal(); }
-
-bool enabled() { return theJournal().active.load(std::memory_order_relaxed); }
-
-void record(std::string_view line) {
-  Journal& j = theJournal();
-  std::lock_guard<std::mutex> lock(j.mutex);
-  if (j.capturing) {
-    j.captured.emplace_back(line);
-  } else if (j.file) {
-    std::fwrite(line.data(), 1, line.size(), j.file);
-    std::fputc('\n', j.file);
-  }
-}
-
-std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
-      out += buf;
-    } else {
-      out += c;
-    }
-  }
-  return out + '"';
-}
-
-void startCapture() {
-  Journal& j = theJournal();
-  std::lock_guard<std::mutex> lock(j.mutex);
-  j.capturing = true;
-  j.active = true;
-  j.captured.clear();
-}
-
-std::vector<std::string> stopCapture() {
-  Journal& j = theJournal();
-  std::lock_guard<std::mutex> lock(j.mutex);
-  j.capturing = false;
-  j.active = j.file != nullptr;
-  return std::exchange(j.captured, {});
-}
-
-}  // namespace journal
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// The world that is current for this process, and the journal of platform calls.
+// The world that is current for this process (the journal of platform calls: journal.h).
 #pragma once
 
 #include <memory>
@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/journal.h"
 #include "platform/world.h"
 
 namespace platform {
@@ -48,22 +49,5 @@ class WorldHold {
 // Replaces the process's world (tests build worlds in process); returns the previous one. An
 // installed world is not looked for in a file.
 std::unique_ptr<World> installWorld(std::unique_ptr<World> world);
-
-namespace journal {
-// Opens the journal that SIMDESK_TRACE names, if it names one, before the program does anything
-// (the first platform call opens it otherwise). A path that cannot take the journal (a folder, a
-// device, a pipe, no permission) ends the process with one message on standard error and exit
-// status 70.
-void start();
-// True when platform calls are being recorded (SIMDESK_TRACE, or a test's capture).
-bool enabled();
-// Appends one compact JSON object (without line break) as one line.
-void record(std::string_view line);
-// A text as a JSON string literal, for the values of a line.
-std::string quoted(std::string_view text);
-// Test capture: while active, lines go to memory instead of the trace file.
-void startCapture();
-std::vector<std::string> stopCapture();
-}  // namespace journal
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/accessibility.h"
+#include "platform/clock.h"
 #include "platform/testing.h"
 #include "platform/workspace.h"
 
@@ -145,6 +146,40 @@ TEST(WorldReloadTest, InstalledWorldIsNotReplacedFromTheFile) {
   file.replace(appNamed("Changed", 2));
   EXPECT_EQ(firstName(), "Installed");
 }
+
+std::string writeTemp(const std::string& contents) {
+  char path[] = "/tmp/simdesk-world-XXXXXX";
+  int fd = mkstemp(path);
+  std::FILE* f = fdopen(fd, "w");
+  std::fputs(contents.c_str(), f);
+  std::fclose(f);
+  return path;
+}
+
+TEST(DesktopDeathTest, MalformedWorldFileEndsTheProcessWith70) {
+  std::string path = writeTemp("{\"applications\": [}");
+  EXPECT_EXIT(
+      {
+        setenv("SIMDESK_WORLD", path.c_str(), 1);
+        installWorld(nullptr);
+        currentWorld();
+      },
+      ::testing::ExitedWithCode(70), "simulated desktop: " + path + ": line 1, column 19: syntax error");
+  std::remove(path.c_str());
+}
+
+TEST(DesktopTest, WithoutAWorldTheDesktopIsEmptyAndTrusted) {
+  unsetenv("SIMDESK_WORLD");
+  auto previous = installWorld(nullptr);
+  EXPECT_TRUE(currentWorld().trusted);
+  EXPECT_TRUE(workspace::runningApplications().empty());
+  // The process zone, which CTest sets with TZ.
+  EXPECT_EQ(clock::timeZone(), "UTC");
+  auto before = std::chrono::system_clock::now();
+  EXPECT_GE(clock::now(), before);
+  installWorld(std::move(previous));
+}
+
 
 }  // namespace
 }  // namespace platform

@@ -76,16 +76,14 @@ void addFeature(std::vector<double>& v, std::string_view language, char kind, st
 }  // namespace
 
 std::optional<Model> sentenceEmbedding(std::string_view language) {
-  if (journal::enabled()) journal::record("{\"op\":\"sentenceEmbedding\",\"language\":" + journal::quoted(language) + "}");
+  journal::Line("sentenceEmbedding").text("language", language).record();
   const auto& languages = currentWorld().embeddingLanguages;
   if (std::find(languages.begin(), languages.end(), language) == languages.end()) return std::nullopt;
   return Model{std::string(language)};
 }
 
 std::optional<std::vector<double>> vector(const Model& model, std::string_view text) {
-  if (journal::enabled())
-    journal::record("{\"op\":\"embeddingVector\",\"language\":" + journal::quoted(model.language) +
-                    ",\"text\":" + journal::quoted(text) + "}");
+  journal::Line("embeddingVector").text("language", model.language).text("text", text).record();
   std::vector<double> v(kDimension, 0.0);
   for (const std::u32string& word : wordsOf(text)) {
     addFeature(v, model.language, 'w', word, kWordWeight);

@@ -3,11 +3,9 @@
 
 namespace platform::world_section {
 
-void readSentenceEmbedding(const Section& section) {
-  const Json& value = section.value();
-  if (!value.is_object()) section.fail("", "must be an object");
-  auto languages = value.find("languages");
-  if (languages == value.end()) return;
+void readSentenceEmbedding(const Section& section, std::vector<std::string>& embeddingLanguages) {
+  const Json* languages = member(section.object(section.value(), ""), "languages");
+  if (!languages) return;
   if (!languages->is_array()) section.fail("/languages", "must be an array of language codes");
   std::vector<std::string> codes;
   for (std::size_t i = 0; i < languages->size(); ++i) {
@@ -15,7 +13,7 @@ void readSentenceEmbedding(const Section& section) {
     if (!code.is_string()) section.fail("/languages/" + std::to_string(i), "must be a language code");
     codes.push_back(code.get<std::string>());
   }
-  section.world().embeddingLanguages = std::move(codes);
+  embeddingLanguages = std::move(codes);
 }
 
 }  // namespace platform::world_section

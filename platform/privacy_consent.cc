@@ -27,8 +27,7 @@ std::string_view installationFolder(Framework framework) {
 }
 
 void record(std::string_view op, std::string_view member, std::string_view value) {
-  if (journal::enabled())
-    journal::record("{\"op\":\"" + std::string(op) + "\",\"" + std::string(member) + "\":" + journal::quoted(value) + "}");
+  journal::Line(op).text(member, value).record();
 }
 
 // Requests answer on threads of their own while the main thread may ask again.
@@ -38,7 +37,7 @@ std::mutex& lock() {
 }
 
 ServiceConsent& consent(std::string_view service) {
-  auto& services = currentWorld().consentServices;
+  auto& services = currentWorld().consent.services;
   auto found = services.find(service);
   if (found == services.end()) found = services.emplace(std::string(service), ServiceConsent{}).first;
   return found->second;
@@ -48,7 +47,7 @@ ServiceConsent& consent(std::string_view service) {
 
 std::string frameworkLoadPath(std::string_view systemPath) {
   record("frameworkPath", "path", systemPath);
-  const std::string_view folder = installationFolder(currentWorld().consentFramework);
+  const std::string_view folder = installationFolder(currentWorld().consent.framework);
   if (folder.empty() || !systemPath.starts_with('/')) return std::string(systemPath);
   std::string path = std::string(kSystemRoot) + "/" + std::string(folder) + std::string(systemPath);
   if (access(path.c_str(), F_OK) != 0) return std::string(systemPath);

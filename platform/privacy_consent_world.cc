@@ -27,48 +27,37 @@ bool fitsIn32Bits(const Json& value) {
   return n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max();
 }
 
-// A member name as a JSON pointer token.
-std::string pointerToken(std::string_view key) {
-  std::string token;
-  for (char c : key) {
-    if (c == '~') token += "~0";
-    else if (c == '/') token += "~1";
-    else token += c;
-  }
-  return token;
-}
-
 void readService(const Section& section, const Json& value, const std::string& below,
                  privacy_consent::ServiceConsent& consent) {
-  if (!value.is_object()) section.fail(below, "must be an object");
-  if (auto preflight = value.find("preflight"); preflight != value.end()) {
-    if (!fitsIn32Bits(*preflight)) section.fail(below + "/preflight", "must be a whole number within 32 bits");
-    consent.preflight = static_cast<std::int32_t>(preflight->get<std::int64_t>());
-  }
-  if (auto answer = value.find("answer"); answer != value.end()) {
-    if (!answer->is_boolean()) section.fail(below + "/answer", "must be true or false");
-    consent.answer = answer->get<bool>();
-  }
+  section.members(value, below,
+                  {{"preflight",
+                    [&](const Json& v) {
+                      if (!fitsIn32Bits(v)) section.fail(below + "/preflight", "must be a whole number within 32 bits");
+                      consent.preflight = static_cast<std::int32_t>(v.get<std::int64_t>());
+                    }},
+                   {"answer", [&](const Json& v) { consent.answer = section.boolean(v, below + "/answer"); }}});
 }
 
 }  // namespace
 
-void readPrivacyConsent(const Section& section) {
-  const Json& value = section.value();
-  if (!value.is_object()) section.fail("", "must be an object");
-  if (auto framework = value.find("framework"); framework != value.end()) {
+void readPrivacyConsent(const Section& section, privacy_consent::Consent& consent) {
+  auto framework = [&](const Json& v) {
     const FrameworkName* found = nullptr;
-    if (framework->is_string())
+    if (v.is_string())
       for (const FrameworkName& f : kFrameworks)
-        if (framework->get_ref<const std::string&>() == f.name) found = &f;
+        if (v.get_ref<const std::string&>() == f.name) found = &f;
     if (!found) section.fail("/framework", "must be installed, missing, withoutPreflight or withoutRequest");
-    section.world().consentFramework = found->framework;
-  }
-  if (auto services = value.find("services"); services != value.end()) {
-    if (!services->is_object()) section.fail("/services", "must be an object");
-    for (auto s = services->begin(); s != services->end(); ++s)
-      readService(section, s.value(), "/services/" + pointerToken(s.key()), section.world().consentServices[s.key()]);
-  }
+    consent.framework = found->framework;
+  };
+  auto services = [&](const Json& v) {
+    section.object(v, "/services");
+    for (auto s = v.begin(); s != v.end(); ++s) {
+      std::string below = "/services/";
+      json_stream::appendPointerToken(below, s.key());
+      readService(section, s.value(), below, consent.services[s.key()]);
+    }
+  };
+  section.members(section.value(), "", {{"framework", framework}, {"services", services}});
 }
 
 }  // namespace platform::world_section

@@ -2,8 +2,6 @@
 
 #include <deque>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/desktop.h"
 
 namespace platform::speech {
@@ -22,14 +20,6 @@ struct Shared {
   std::function<void(bool)> availability;
   Queue availabilityQueue;
 };
-
-namespace {
-
-void record(const nlohmann::json& line) {
-  if (journal::enabled()) journal::record(line.dump());
-}
-
-}  // namespace
 
 Request::Request() : shared_(std::make_shared<Shared>()) {}
 
@@ -67,7 +57,7 @@ void Request::append(std::shared_ptr<const av::PCMBuffer> buffer) {
 }
 
 void Request::endAudio() {
-  record({{"op", "endAudio"}});
+  journal::Line("endAudio").record();
   std::lock_guard<std::mutex> guard(shared_->mutex);
   shared_->ended = true;
 }
@@ -78,20 +68,20 @@ std::vector<std::shared_ptr<const av::PCMBuffer>> Request::recentBuffers() const
 }
 
 void Task::cancel() {
-  record({{"op", "cancelRecognition"}});
+  journal::Line("cancelRecognition").record();
   std::lock_guard<std::mutex> guard(shared_->mutex);
   shared_->ended = true;
 }
 
 void Task::finish() {
-  record({{"op", "finishRecognition"}});
+  journal::Line("finishRecognition").record();
   std::lock_guard<std::mutex> guard(shared_->mutex);
   shared_->ended = true;
 }
 
 std::shared_ptr<Recognizer> Recognizer::make(const std::optional<std::string>& locale) {
-  const audio::Speech& speech = currentWorld().audio.speech;
-  record({{"op", "createRecognizer"}, {"locale", locale ? *locale : std::string("current")}});
+  const audio::Speech& speech = currentWorld().speech;
+  journal::Line("createRecognizer").text("locale", locale ? *locale : std::string("current")).record();
   if (speech.locales.empty()) return nullptr;
   if (locale) {
     bool known = false;
@@ -103,7 +93,7 @@ std::shared_ptr<Recognizer> Recognizer::make(const std::optional<std::string>& l
   return r;
 }
 
-bool Recognizer::isAvailable() const { return currentWorld().audio.speech.available; }
+bool Recognizer::isAvailable() const { return currentWorld().speech.available; }
 
 void Recognizer::setAvailabilityHandler(std::function<void(bool)> handler, Queue queue) {
   availability_ = std::move(handler);
@@ -112,12 +102,12 @@ void Recognizer::setAvailabilityHandler(std::function<void(bool)> handler, Queue
 
 std::shared_ptr<Task> Recognizer::recognitionTask(const std::shared_ptr<Request>& request, ResultHandler handler,
                                                   Queue queue) {
-  record({{"op", "startRecognition"}, {"locale", locale_}});
+  journal::Line("startRecognition").text("locale", locale_).record();
   auto task = std::make_shared<Task>();
   task->shared_ = request->shared_;
   std::lock_guard<std::mutex> guard(request->shared_->mutex);
   Shared& s = *request->shared_;
-  s.script = currentWorld().audio.speech.script;
+  s.script = currentWorld().speech.script;
   s.next = 0;
   s.handler = std::move(handler);
   s.queue = std::move(queue);

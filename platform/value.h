@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -136,6 +138,12 @@ struct Permission {
   Status answer = Status::authorized;
 };
 
+// The permissions of the world's "authorization" section.
+struct Permissions {
+  Permission microphone;
+  Permission speechRecognition;
+};
+
 }  // namespace authorization
 
 namespace privacy_consent {
@@ -149,6 +157,13 @@ enum class Framework { installed, missing, withoutPreflight, withoutRequest };
 struct ServiceConsent {
   std::int32_t preflight = 0;
   bool answer = true;
+};
+
+// The world's "privacyConsent" section: the framework the system holds and the consent store, by
+// service identifier.
+struct Consent {
+  Framework framework = Framework::installed;
+  std::map<std::string, ServiceConsent, std::less<>> services;
 };
 
 }  // namespace privacy_consent

@@ -25,7 +25,7 @@ bool desktopElement(const WindowInfo& window) {
 }  // namespace
 
 std::optional<std::vector<WindowInfo>> copyWindowInfo(Options options) {
-  if (journal::enabled()) journal::record("{\"op\":\"windowList\",\"options\":" + std::to_string(options) + "}");
+  journal::Line("windowList").number("options", options).record();
   const World& world = freshWorld();
   std::vector<WindowInfo> windows;
   windows.reserve(world.windowList.size());

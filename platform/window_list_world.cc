@@ -15,10 +15,9 @@ window_list::InfoValue infoValue(const Json& value) {
 
 }  // namespace
 
-void readWindowList(const Section& section) {
+void readWindowList(const Section& section, std::vector<window_list::WindowInfo>& windows) {
   const Json& value = section.value();
   if (!value.is_array()) section.fail("", "must be an array");
-  std::vector<window_list::WindowInfo>& windows = section.world().windowList;
   windows.reserve(value.size());
   for (std::size_t i = 0; i < value.size(); ++i) {
     const Json& entry = value[i];

@@ -47,16 +47,14 @@ std::string fileAddress(std::string_view path) {
 }  // namespace
 
 std::vector<RunningApplication> runningApplications() {
-  if (journal::enabled()) journal::record(R"({"op":"runningApplications"})");
+  journal::Line("runningApplications").record();
   std::vector<RunningApplication> apps;
   for (const Application& a : freshWorld().applications) apps.push_back(a.info);
   return apps;
 }
 
 std::optional<Url> urlForApplicationToOpenURL(const Url& url) {
-  if (journal::enabled()) {
-    journal::record(R"({"op":"urlForApplicationToOpenURL","url":)" + journal::quoted(url.absoluteString) + "}");
-  }
+  journal::Line("urlForApplicationToOpenURL").text("url", url.absoluteString).record();
   const World& world = freshWorld();
   if (!world.defaultBrowser || !isWebAddress(url.absoluteString)) return std::nullopt;
   return Url{fileAddress(*world.defaultBrowser)};

@@ -4,12 +4,12 @@
 
 namespace platform::world_section {
 
-void readDefaultBrowser(const Section& section) {
+void readDefaultBrowser(const Section& section, std::optional<std::string>& defaultBrowser) {
   const Json& value = section.value();
   if (!value.is_string() || value.get_ref<const std::string&>().size() < 2 ||
       value.get_ref<const std::string&>().front() != '/')
     section.fail("", "must be the absolute path of an application bundle");
-  section.world().defaultBrowser = value.get<std::string>();
+  defaultBrowser = value.get<std::string>();
 }
 
 }  // namespace platform::world_section

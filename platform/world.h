@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -62,21 +61,13 @@ class World {
   // The desktop without a world file: trusted, no applications, the real clock and zone.
   static std::unique_ptr<World> empty();
 
-  // What the top-level sections of the file give. A new section adds its state here and its
-  // reader beside its seam (see world_sections.def).
-  std::optional<std::chrono::system_clock::time_point> now;
-  std::string timeZone;
-  double timeScale = 1;  // how many times faster than real time the timers run
-  bool trusted = true;
-  authorization::Permission microphone;
-  authorization::Permission speechRecognition;
-  std::vector<std::string> embeddingLanguages{"en"};  // the languages with a sentence-embedding model
-  privacy_consent::Framework consentFramework = privacy_consent::Framework::installed;
-  std::map<std::string, privacy_consent::ServiceConsent, std::less<>> consentServices;  // by service identifier
-  audio::AudioDesktop audio;  // processes, devices, recogniser, /tmp (platform/audio_world.h)
+  // What the top-level sections of the file give, one member each: `now`, `timeZone`,
+  // `timeScale`, `trusted`, `windowList`, `defaultBrowser`, `permissions`, `embeddingLanguages`,
+  // `consent`, `audio`, `speech` and `temporaryFolder`, as platform/world_sections.def lists them.
+#define WORLD_SECTION(key, Type, member, initial, reader) Type member = initial;
+#include "platform/world_sections.def"
+#undef WORLD_SECTION
   std::vector<Application> applications;
-  std::vector<window_list::WindowInfo> windowList;  // front to back
-  std::optional<std::string> defaultBrowser;         // the path of the bundle that opens web addresses
 
   const Application* findApplication(int pid) const;
   // The element of a pid without an application, made on first use and kept.

@@ -172,8 +172,8 @@ std::optional<std::string> writePretty(const Value& value, Keys keys, Slash slas
   return std::move(w.out);
 }
 
-std::optional<std::string> writeCompact(const Value& value) {
-  Writer w{{}, false, Keys::insertionOrder, Slash::escaped};
+std::optional<std::string> writeCompact(const Value& value, Slash slash) {
+  Writer w{{}, false, Keys::insertionOrder, slash};
   if (!w.value(value, 0)) return std::nullopt;
   return std::move(w.out);
 }

@@ -28,7 +28,7 @@ std::string escaped(std::string_view text, Slash slash, ShortEscapes shortEscape
 // when the value cannot be encoded (a number that is not finite). No final line break.
 std::optional<std::string> writePretty(const Value& value, Keys keys, Slash slash);
 
-// No blanks at all, members in insertion order, the slash escaped.
-std::optional<std::string> writeCompact(const Value& value);
+// No blanks at all, members in insertion order, the slash escaped unless `slash` says plain.
+std::optional<std::string> writeCompact(const Value& value, Slash slash = Slash::escaped);
 
 }  // namespace json

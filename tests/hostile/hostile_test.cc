@@ -238,7 +238,7 @@ const std::string kMicWorld = R"({"now": "2025-01-15T10:30:00.000Z", "timeScale"
   "defaultInputDevice": 7, "devices": [
     {"id": 3, "name": "MacBook Pro Microphone", "input": true, "nominalSampleRate": 48000, "hears": {"tone": 440}},
     {"id": 7, "name": "AirPods Pro", "input": true, "nominalSampleRate": 24000}]}})";
-constexpr const char* kMicRestored = R"({"device":7,"op":"setDefaultInputDevice"})";
+constexpr const char* kMicRestored = R"({"op":"setDefaultInputDevice","device":7})";
 
 // A process that plays a tone, tapped at `rate` Hz in cycles of `frames`, 10 times faster than
 // real time. The desktop's /tmp is a folder that does not exist: the debug file is never written.

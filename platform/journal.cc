@@ -1,0 +1,157 @@
+#include "platform/journal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <utility>
+
+#include "platform/desktop.h"
+#include "shared/json/writer.h"
+
+namespace platform::journal {
+
+namespace {
+
+// Opens the journal for appending, or gives why it cannot be. Only a regular file takes it: a
+// device would swallow it or fail every line, and a pipe would wait for a reader. It never takes
+// standard input, output or error (with one of them closed, the program's own output would land
+// in the journal) and is not inherited.
+FILE* openJournal(const char* path, std::string& why) {
+  struct stat info {};
+  if (stat(path, &info) == 0 && !S_ISREG(info.st_mode)) {
+    why = S_ISDIR(info.st_mode) ? "is a directory" : "is not a regular file";
+    return nullptr;
+  }
+  // Not blocking: a pipe put there since would wait for a reader.
+  int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return nullptr;
+  }
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    why = "is not a regular file";
+    close(fd);
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (fd <= STDERR_FILENO) {
+    int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int error = errno;
+    close(fd);
+    if (moved < 0) {
+      why = std::strerror(error);
+      return nullptr;
+    }
+    fd = moved;
+  }
+  FILE* file = fdopen(fd, "a");
+  if (!file) {
+    why = std::strerror(errno);
+    close(fd);
+  }
+  return file;
+}
+
+// Recorded from the main thread and from the threads that stand for the platform's own (audio
+// cycles, recognition, permission answers), so one lock guards the lines.
+struct Journal {
+  std::mutex mutex;
+  FILE* file = nullptr;
+  bool capturing = false;
+  std::atomic<bool> active = false;  // a file or a capture takes lines
+  std::vector<std::string> captured;
+  std::string fault;  // why the journal file could not be opened
+
+  Journal() {
+    const char* path = std::getenv("SIMDESK_TRACE");
+    if (path && *path) {
+      std::string why;
+      file = openJournal(path, why);
+      if (!file) fault = std::string("SIMDESK_TRACE=") + path + ": cannot append the journal to it: " + why;
+    }
+    // Each line reaches the file as it is recorded: a monitor ends by a signal, without a flush,
+    // and a test reads the trace of a program that is still running.
+    if (file) std::setvbuf(file, nullptr, _IOLBF, 0);
+    active = file != nullptr;
+  }
+  ~Journal() {
+    if (file) std::fclose(file);
+  }
+};
+
+Journal& theJournal() {
+  static Journal j;
+  // A journal asked for and not kept would make a test read an empty trace as "no calls".
+  if (!j.fault.empty()) endWithDesktopFault(std::exchange(j.fault, {}));
+  return j;
+}
+
+void append(std::string_view line) {
+  Journal& j = theJournal();
+  std::lock_guard<std::mutex> lock(j.mutex);
+  if (j.capturing) {
+    j.captured.emplace_back(line);
+  } else if (j.file) {
+    std::fwrite(line.data(), 1, line.size(), j.file);
+    std::fputc('\n', j.file);
+  }
+}
+
+}  // namespace
+
+void start() { theJournal(); }
+
+bool enabled() { return theJournal().active.load(std::memory_order_relaxed); }
+
+void startCapture() {
+  Journal& j = theJournal();
+  std::lock_guard<std::mutex> lock(j.mutex);
+  j.capturing = true;
+  j.active = true;
+  j.captured.clear();
+}
+
+std::vector<std::string> stopCapture() {
+  Journal& j = theJournal();
+  std::lock_guard<std::mutex> lock(j.mutex);
+  j.capturing = false;
+  j.active = j.file != nullptr;
+  return std::exchange(j.captured, {});
+}
+
+Line::Line(std::string_view op) : line_(json::Value::object({{"op", op}})) {}
+
+Line& Line::text(std::string_view key, std::string_view value) {
+  line_[key] = value;
+  return *this;
+}
+
+Line& Line::number(std::string_view key, std::int64_t value) {
+  line_[key] = value;
+  return *this;
+}
+
+Line& Line::flag(std::string_view key, bool value) {
+  line_[key] = value;
+  return *this;
+}
+
+Line& Line::value(std::string_view key, json::Value value) {
+  line_[key] = std::move(value);
+  return *this;
+}
+
+void Line::record() const {
+  if (!enabled()) return;
+  // Only numbers that are not finite fail to write, and a line holds whole numbers alone.
+  if (auto text = json::writeCompact(line_, json::Slash::plain)) append(*text);
+}
+
+}  // namespace platform::journal

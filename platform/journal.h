@@ -1,0 +1,45 @@
+// The journal of platform calls (SIMDESK_TRACE): one compact JSON object per call, one line each.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shared/json/value.h"
+
+namespace platform::journal {
+
+// Opens the journal that SIMDESK_TRACE names, if it names one, before the program does anything
+// (the first platform call opens it otherwise). A path that cannot take the journal (a folder, a
+// device, a pipe, no permission) ends the process with one message on standard error and exit
+// status 70.
+void start();
+// True when platform calls are being recorded (SIMDESK_TRACE, or a test's capture). A call that
+// is made often asks this before it builds its line.
+bool enabled();
+
+// One line of the journal: "op" first, then the members in the order the seam adds them, e.g.
+//   journal::Line("getProperty").number("object", 1).text("selector", "prs#").record();
+// gives {"op":"getProperty","object":1,"selector":"prs#"}. Texts are written as they are, the
+// slash unescaped.
+class Line {
+ public:
+  explicit Line(std::string_view op);
+  Line& text(std::string_view key, std::string_view value);
+  Line& number(std::string_view key, std::int64_t value);
+  Line& flag(std::string_view key, bool value);
+  // A list or an object, written in the order it holds.
+  Line& value(std::string_view key, json::Value value);
+  // Appends the line to the journal (nothing when it is off).
+  void record() const;
+
+ private:
+  json::Value line_;
+};
+
+// Test capture: while active, lines go to memory instead of the trace file.
+void startCapture();
+std::vector<std::string> stopCapture();
+
+}  // namespace platform::journal
