@@ -34,6 +34,5 @@ TEST(ClockTest, UptimeRunsAtTheTimeScale) {
   installWorld(std::move(previous));
 }
 
-
 }  // namespace
 }  // namespace platform

@@ -30,8 +30,10 @@ std::size_t nestingOffset(std::string_view text, std::size_t limit) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
@@ -113,8 +115,10 @@ bool TextFault::set(std::size_t at, const Json::exception& e) {
   what = e.what();
   // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..." keeps
   // the part from "syntax error"; others lose the bracketed prefix.
-  if (auto p = what.find("syntax error"); p != std::string::npos) what.erase(0, p);
-  else if (auto q = what.find("] "); q != std::string::npos) what.erase(0, q + 2);
+  if (auto p = what.find("syntax error"); p != std::string::npos)
+    what.erase(0, p);
+  else if (auto q = what.find("] "); q != std::string::npos)
+    what.erase(0, q + 2);
   return false;
 }
 
@@ -173,9 +177,12 @@ std::string pointerOf(std::string_view text, const Json* document, std::uint64_t
 
 void appendPointerToken(std::string& pointer, std::string_view key) {
   for (char c : key) {
-    if (c == '~') pointer += "~0";
-    else if (c == '/') pointer += "~1";
-    else pointer += c;
+    if (c == '~')
+      pointer += "~0";
+    else if (c == '/')
+      pointer += "~1";
+    else
+      pointer += c;
   }
 }
 

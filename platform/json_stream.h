@@ -8,12 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/world.h"
 
@@ -92,8 +91,12 @@ class DomBuilder {
 // A whole document, for files that name a member twice.
 class DocumentParser : public DomBuilder {
  public:
-  bool start_object(std::size_t n) { return ++depth_ > World::kMaxNesting ? fault.setNesting() : DomBuilder::start_object(n); }
-  bool start_array(std::size_t n) { return ++depth_ > World::kMaxNesting ? fault.setNesting() : DomBuilder::start_array(n); }
+  bool start_object(std::size_t n) {
+    return ++depth_ > World::kMaxNesting ? fault.setNesting() : DomBuilder::start_object(n);
+  }
+  bool start_array(std::size_t n) {
+    return ++depth_ > World::kMaxNesting ? fault.setNesting() : DomBuilder::start_array(n);
+  }
   bool end_object() {
     --depth_;
     return DomBuilder::end_object();
@@ -126,15 +129,20 @@ bool replay(const Json& root, Handler& handler) {
       case Json::value_t::array:
         levels.push_back({&v, 0});
         return handler.start_array(v.size());
-      case Json::value_t::boolean: return handler.boolean(v.get<bool>());
-      case Json::value_t::number_integer: return handler.number_integer(v.get<std::int64_t>());
-      case Json::value_t::number_unsigned: return handler.number_unsigned(v.get<std::uint64_t>());
-      case Json::value_t::number_float: return handler.number_float(v.get<double>(), std::string());
+      case Json::value_t::boolean:
+        return handler.boolean(v.get<bool>());
+      case Json::value_t::number_integer:
+        return handler.number_integer(v.get<std::int64_t>());
+      case Json::value_t::number_unsigned:
+        return handler.number_unsigned(v.get<std::uint64_t>());
+      case Json::value_t::number_float:
+        return handler.number_float(v.get<double>(), std::string());
       case Json::value_t::string: {
         std::string s = v.get<std::string>();
         return handler.string(s);
       }
-      default: return handler.null();
+      default:
+        return handler.null();
     }
   };
   if (!emit(root)) return false;

@@ -90,8 +90,10 @@ void WorldLoader::finishElement() {
   }
   elements_.pop_back();
   frames_.pop_back();
-  if (context == Role::appElement) app_.app.element = &n;
-  else deliver(Value(ElementRef{&n}));
+  if (context == Role::appElement)
+    app_.app.element = &n;
+  else
+    deliver(Value(ElementRef{&n}));
 }
 
 void WorldLoader::finishArray() {
@@ -169,11 +171,15 @@ void WorldLoader::finishSpecial() {
   if (special_.ref.present) {
     value = reference(special_.ref, pending);
   } else if (special_.url.present) {
-    if (special_.url.text) value = Value(Url{std::move(special_.url.value)});
-    else fault(special_.url.seq, "", "must be a text");
+    if (special_.url.text)
+      value = Value(Url{std::move(special_.url.value)});
+    else
+      fault(special_.url.seq, "", "must be a text");
   } else if (special_.kind.text && special_.kind.value == "attributedString") {
-    if (special_.text.present && !special_.text.text) fault(special_.text.seq, "", "must be a text");
-    else value = Value(AttributedString{std::move(special_.text.value)});
+    if (special_.text.present && !special_.text.text)
+      fault(special_.text.seq, "", "must be a text");
+    else
+      value = Value(AttributedString{std::move(special_.text.value)});
   } else if (special_.kind.text && special_.kind.value == "range") {
     value = Value(Range{});
   } else {

@@ -29,10 +29,12 @@ bool WorldLoader::scalar(const Scalar& s) {
           // Process ids are 32-bit signed numbers.
           constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
           constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
-          if (s.type == Scalar::kInteger && s.i >= lowest && s.i <= highest) app_.app.info.pid = static_cast<int>(s.i);
+          if (s.type == Scalar::kInteger && s.i >= lowest && s.i <= highest)
+            app_.app.info.pid = static_cast<int>(s.i);
           else if (s.type == Scalar::kNatural && s.u <= static_cast<std::uint64_t>(highest))
             app_.app.info.pid = static_cast<int>(s.u);
-          else fault(f.keySeq, "", "must be an integer process id");
+          else
+            fault(f.keySeq, "", "must be an integer process id");
           return true;
         }
         case Role::bundleIdentifier:
@@ -40,16 +42,22 @@ bool WorldLoader::scalar(const Scalar& s) {
           const bool bundle = f.role == Role::bundleIdentifier;
           if (s.type == Scalar::kText)
             (bundle ? app_.app.info.bundleIdentifier : app_.app.info.localizedName) = std::move(*s.s);
-          else fault(f.keySeq, "", "must be a text");
+          else
+            fault(f.keySeq, "", "must be a text");
           return true;
         }
-        case Role::appElement: fault(seq_, "", "must be an element object"); return true;
-        default: return true;
+        case Role::appElement:
+          fault(seq_, "", "must be an element object");
+          return true;
+        default:
+          return true;
       }
     case Kind::element:
       if (f.role == Role::id) {
-        if (s.type == Scalar::kText) setId(f, *s.s);
-        else fault(f.keySeq, "", "must be a text");
+        if (s.type == Scalar::kText)
+          setId(f, *s.s);
+        else
+          fault(f.keySeq, "", "must be a text");
       } else if (s.type != Scalar::kNull) {
         deliver(valueOf(s));
       }
@@ -64,8 +72,11 @@ bool WorldLoader::scalar(const Scalar& s) {
       if (s.type == Scalar::kNull) fault(seq_, "", "an array member cannot be null");
       deliver(valueOf(s));
       return true;
-    case Kind::skip: return true;
-    case Kind::section: toSection(s); return true;
+    case Kind::skip:
+      return true;
+    case Kind::section:
+      toSection(s);
+      return true;
   }
   return true;
 }
@@ -74,8 +85,10 @@ void WorldLoader::setId(Frame& f, std::string& id) {
   Node& n = *elements_[f.start].node;
   n.name = std::move(id);
   // The first holder of a name keeps it; a later one is the duplicate.
-  if (ids_.emplace(n.name, &n).second) idChanges_.push_back(n.name);
-  else fault(f.keySeq, "", "duplicate $id \"" + n.name + "\"");
+  if (ids_.emplace(n.name, &n).second)
+    idChanges_.push_back(n.name);
+  else
+    fault(f.keySeq, "", "duplicate $id \"" + n.name + "\"");
 }
 
 void WorldLoader::open(bool array) {
@@ -111,14 +124,19 @@ void WorldLoader::open(bool array) {
       return;
     case Kind::application:
       switch (f.role) {
-        case Role::pid: fault(f.keySeq, "", "must be an integer process id"); break;
+        case Role::pid:
+          fault(f.keySeq, "", "must be an integer process id");
+          break;
         case Role::bundleIdentifier:
-        case Role::localizedName: fault(f.keySeq, "", "must be a text"); break;
+        case Role::localizedName:
+          fault(f.keySeq, "", "must be a text");
+          break;
         case Role::appElement:
           if (!array) return pushElement(Role::appElement);
           fault(seq_, "", "must be an element object");
           break;
-        default: break;
+        default:
+          break;
       }
       frames_.emplace_back(Kind::skip);
       return;
@@ -136,7 +154,9 @@ void WorldLoader::open(bool array) {
         pushElement(Role::attribute);
       }
       return;
-    case Kind::special: frames_.emplace_back(Kind::skip); return;
+    case Kind::special:
+      frames_.emplace_back(Kind::skip);
+      return;
     case Kind::array:
       if (array) {
         Frame& a = frames_.emplace_back(Kind::array, Role::member);
@@ -146,8 +166,12 @@ void WorldLoader::open(bool array) {
         pushElement(Role::member);
       }
       return;
-    case Kind::skip: ++f.skipped; return;
-    case Kind::section: array ? section_.start_array(0) : section_.start_object(0); return;
+    case Kind::skip:
+      ++f.skipped;
+      return;
+    case Kind::section:
+      array ? section_.start_array(0) : section_.start_object(0);
+      return;
   }
 }
 
@@ -193,11 +217,16 @@ bool WorldLoader::key(std::string& k) {
         seen = true;
         f.role = role;
       };
-      if (k == "pid") claim(app_.sawPid, Role::pid);
-      else if (k == "bundleIdentifier") claim(app_.sawBundle, Role::bundleIdentifier);
-      else if (k == "localizedName") claim(app_.sawName, Role::localizedName);
-      else if (k == "element") claim(app_.sawElement, Role::appElement);
-      else f.role = Role::ignored;
+      if (k == "pid")
+        claim(app_.sawPid, Role::pid);
+      else if (k == "bundleIdentifier")
+        claim(app_.sawBundle, Role::bundleIdentifier);
+      else if (k == "localizedName")
+        claim(app_.sawName, Role::localizedName);
+      else if (k == "element")
+        claim(app_.sawElement, Role::appElement);
+      else
+        f.role = Role::ignored;
       return true;
     }
     case Kind::element: {
@@ -244,10 +273,13 @@ bool WorldLoader::key(std::string& k) {
                                : Role::ignored;
       if (SpecialMember* m = specialMember(f.role)) *m = SpecialMember{true, false, {}, seq_};
       return true;
-    case Kind::section: section_.key(k); return true;
+    case Kind::section:
+      section_.key(k);
+      return true;
     case Kind::applications:
     case Kind::array:
-    case Kind::skip: return true;
+    case Kind::skip:
+      return true;
   }
   return true;
 }
@@ -258,17 +290,27 @@ void WorldLoader::close(bool array) {
   Frame& f = frames_.back();
   switch (f.kind) {
     case Kind::document:
-    case Kind::applications: frames_.pop_back(); return;
+    case Kind::applications:
+      frames_.pop_back();
+      return;
     case Kind::application:
       frames_.pop_back();
       finishApplication();
       return;
-    case Kind::element: finishElement(); return;
-    case Kind::special: finishSpecial(); return;
-    case Kind::array: finishArray(); return;
+    case Kind::element:
+      finishElement();
+      return;
+    case Kind::special:
+      finishSpecial();
+      return;
+    case Kind::array:
+      finishArray();
+      return;
     case Kind::skip:
-      if (f.skipped) --f.skipped;
-      else frames_.pop_back();
+      if (f.skipped)
+        --f.skipped;
+      else
+        frames_.pop_back();
       return;
     case Kind::section:
       array ? section_.end_array() : section_.end_object();

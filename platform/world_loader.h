@@ -233,23 +233,41 @@ class WorldLoader {
 
   static Value valueOf(const Scalar& s) {
     switch (s.type) {
-      case Scalar::kBoolean: return Value(s.b);
-      case Scalar::kInteger: return Value(static_cast<double>(s.i));
-      case Scalar::kNatural: return Value(static_cast<double>(s.u));
-      case Scalar::kReal: return Value(s.d);
-      case Scalar::kText: return Value(std::move(*s.s));
-      case Scalar::kNull: break;
+      case Scalar::kBoolean:
+        return Value(s.b);
+      case Scalar::kInteger:
+        return Value(static_cast<double>(s.i));
+      case Scalar::kNatural:
+        return Value(static_cast<double>(s.u));
+      case Scalar::kReal:
+        return Value(s.d);
+      case Scalar::kText:
+        return Value(std::move(*s.s));
+      case Scalar::kNull:
+        break;
     }
     return faulty();
   }
   void toSection(const Scalar& s) {
     switch (s.type) {
-      case Scalar::kNull: section_.null(); break;
-      case Scalar::kBoolean: section_.boolean(s.b); break;
-      case Scalar::kInteger: section_.number_integer(s.i); break;
-      case Scalar::kNatural: section_.number_unsigned(s.u); break;
-      case Scalar::kReal: section_.number_float(s.d, std::string()); break;
-      case Scalar::kText: section_.string(*s.s); break;
+      case Scalar::kNull:
+        section_.null();
+        break;
+      case Scalar::kBoolean:
+        section_.boolean(s.b);
+        break;
+      case Scalar::kInteger:
+        section_.number_integer(s.i);
+        break;
+      case Scalar::kNatural:
+        section_.number_unsigned(s.u);
+        break;
+      case Scalar::kReal:
+        section_.number_float(s.d, std::string());
+        break;
+      case Scalar::kText:
+        section_.string(*s.s);
+        break;
     }
   }
 
@@ -271,12 +289,18 @@ class WorldLoader {
   std::optional<Value> reference(const SpecialMember& ref, std::size_t& pending);
   SpecialMember* specialMember(Role role) {
     switch (role) {
-      case Role::ref: return &special_.ref;
-      case Role::url: return &special_.url;
-      case Role::kind: return &special_.kind;
-      case Role::error: return &special_.error;
-      case Role::text: return &special_.text;
-      default: return nullptr;
+      case Role::ref:
+        return &special_.ref;
+      case Role::url:
+        return &special_.url;
+      case Role::kind:
+        return &special_.kind;
+      case Role::error:
+        return &special_.error;
+      case Role::text:
+        return &special_.text;
+      default:
+        return nullptr;
     }
   }
 
@@ -289,11 +313,11 @@ class WorldLoader {
   json_stream::TextFault textFault_;
 
   std::vector<Frame> frames_;
-  std::vector<ElementState> elements_;  // of the open element objects, innermost last
-  std::vector<Attribute> scratch_;      // attributes of the open elements, innermost last
-  std::vector<Value> values_;           // members of the open arrays, innermost last
+  std::vector<ElementState> elements_;               // of the open element objects, innermost last
+  std::vector<Attribute> scratch_;                   // attributes of the open elements, innermost last
+  std::vector<Value> values_;                        // members of the open arrays, innermost last
   std::unordered_map<std::string_view, Node*> ids_;  // by "$id", the first holder
-  std::vector<std::string_view> idChanges_;         // the ids registered, in order
+  std::vector<std::string_view> idChanges_;          // the ids registered, in order
   std::vector<PendingRef> refs_;
   std::vector<Slot> slots_;
   std::vector<ParentLink> links_;  // in the order the child lists end; a child's first listing wins
@@ -303,8 +327,8 @@ class WorldLoader {
   ApplicationState app_;
   std::vector<bool> hasElement_;  // of each application in world_.applications
 
-  std::uint64_t rootNotObject_ = 0;  // the event of a document that is no object
-  std::uint64_t appsNotArray_ = 0;   // the event of "applications" that is no array
+  std::uint64_t rootNotObject_ = 0;      // the event of a document that is no object
+  std::uint64_t appsNotArray_ = 0;       // the event of "applications" that is no array
   std::uint64_t applicationsPlace_ = 0;  // the event of the key "applications"
   json_stream::DomBuilder section_;
   // Each section's value, and the event of its key (a member named twice: its first place).

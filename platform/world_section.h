@@ -102,7 +102,8 @@ struct Entry {
   void (*read)(const Section&, World&);
 };
 inline constexpr Entry kSections[] = {
-#define WORLD_SECTION(key, Type, member, initial, reader) {key, [](const Section& s, World& w) { reader(s, w.member); }},
+#define WORLD_SECTION(key, Type, member, initial, reader) \
+  {key, [](const Section& s, World& w) { reader(s, w.member); }},
 #include "platform/world_sections.def"
 #undef WORLD_SECTION
 };

@@ -172,7 +172,6 @@ TEST(AudioWorldDeathTest, WavIsLookedAtWhenLoadedAndReadWhenPlayed) {
   rmdir(dir.c_str());
 }
 
-
 // The files service's section: a path in /tmp lies in the world's temporary folder; others,
 // and every path without the section, are themselves.
 TEST(WorldSectionTest, TemporaryFolderHoldsTheDesktopsTmp) {

@@ -16,6 +16,16 @@ const Attribute& attr(ElementRef e, std::string_view name) {
   return *a;
 }
 
+// The message of the fault that loading `json` reports ("accepted" when it loads).
+std::string faultOf(const char* json) {
+  try {
+    World::parse(json, "w.json");
+    return "accepted";
+  } catch (const WorldError& e) {
+    return e.what();
+  }
+}
+
 TEST(WorldTest, LoadsApplicationsElementsAndClock) {
   auto world = World::parse(R"({
     "now": "2025-01-15T10:30:00.250Z",
@@ -146,14 +156,7 @@ TEST(WorldTest, MalformedFilesNameThePlace) {
       {R"({"temporaryFolder": ""})", "w.json: at /temporaryFolder: must name a folder"},
       {R"({"temporaryFolder": ["."]})", "w.json: at /temporaryFolder: must be a text"},
   };
-  for (const Case& c : cases) {
-    try {
-      World::parse(c.json, "w.json");
-      ADD_FAILURE() << "accepted: " << c.json;
-    } catch (const WorldError& e) {
-      EXPECT_THAT(e.what(), HasSubstr(c.expected)) << c.json;
-    }
-  }
+  for (const Case& c : cases) EXPECT_THAT(faultOf(c.json), HasSubstr(c.expected)) << c.json;
 }
 
 // Of several faults, the one whose place comes first in the file is reported, whichever member
@@ -197,14 +200,7 @@ TEST(WorldTest, FirstFaultInTheFileIsReported) {
       {R"({"speech": {"script": [{"text": 1, "after": -1}], "locales": 5}})", "w.json: at /speech/script/0/text: must be a text"},
       {"{\"now\": \"yesterday\", \"x\": }", "w.json: line 1, column 27: syntax error"},
   };
-  for (const Case& c : cases) {
-    try {
-      World::parse(c.json, "w.json");
-      ADD_FAILURE() << "accepted: " << c.json;
-    } catch (const WorldError& e) {
-      EXPECT_THAT(e.what(), HasSubstr(c.expected)) << c.json;
-    }
-  }
+  for (const Case& c : cases) EXPECT_THAT(faultOf(c.json), HasSubstr(c.expected)) << c.json;
 }
 
 TEST(WorldTest, ObjectsThatAreValuesDeclareNoElements) {
