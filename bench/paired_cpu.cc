@@ -82,7 +82,6 @@ int main(int argc, char** argv) {
     faultDiff.push_back(pair[0].minorFaults - pair[1].minorFaults);
   }
   std::printf("cpu_us_a %.0f cpu_us_b %.0f cpu_us_diff %.0f faults_a %.0f faults_b %.0f faults_diff %.0f\n",
-              median(cpu[0]), median(cpu[1]), median(cpuDiff), median(faults[0]), median(faults[1]),
-              median(faultDiff));
+              median(cpu[0]), median(cpu[1]), median(cpuDiff), median(faults[0]), median(faults[1]), median(faultDiff));
   return 0;
 }

@@ -55,8 +55,8 @@ void BM_WalkFiveReadsPerElement(benchmark::State& state) {
   auto root = platform::ax::createApplication(1);
   std::size_t reads = 0;
   for (auto _ : state) walk(root, reads);
-  state.counters["per_read"] = benchmark::Counter(static_cast<double>(reads), benchmark::Counter::kIsRate |
-                                                                                 benchmark::Counter::kInvert);
+  state.counters["per_read"] =
+      benchmark::Counter(static_cast<double>(reads), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   platform::installWorld(std::move(previous));
 }
 BENCHMARK(BM_WalkFiveReadsPerElement)->Unit(benchmark::kMillisecond);

@@ -202,7 +202,8 @@ inline int benchmarkMain(int argc, char** argv, std::initializer_list<WorldShape
       }
     }
     std::fprintf(stderr, "usage: %s --world SHAPE COUNT; shapes:", argv[0]);
-    for (const WorldShape& shape : shapes) std::fprintf(stderr, " %.*s", static_cast<int>(shape.name.size()), shape.name.data());
+    for (const WorldShape& shape : shapes)
+      std::fprintf(stderr, " %.*s", static_cast<int>(shape.name.size()), shape.name.data());
     std::fprintf(stderr, "\n");
     return 2;
   }

@@ -30,9 +30,12 @@ int main(int argc, char** argv) {
   if (argc == 3) {
     const std::string shape = argv[1];
     const int count = std::atoi(argv[2]);
-    if (shape == "bushy") text = bench::bushyWorld(count);
-    else if (shape == "wide") text = bench::wideWorld(count);
-    else if (shape == "deep") text = bench::deepWorld(count);
+    if (shape == "bushy")
+      text = bench::bushyWorld(count);
+    else if (shape == "wide")
+      text = bench::wideWorld(count);
+    else if (shape == "deep")
+      text = bench::deepWorld(count);
   } else if (argc == 2) {
     std::ifstream in(argv[1], std::ios::binary);
     std::ostringstream bytes;
@@ -57,8 +60,10 @@ int main(int argc, char** argv) {
   const auto destroyStart = std::chrono::steady_clock::now();
   world.reset();
   const double destroyed = std::chrono::duration<double>(std::chrono::steady_clock::now() - destroyStart).count();
-  std::printf("elements %zu  file %zu bytes  load %.3f s (%.0f ns per element)  destroy %.3f s  peak %ld MB (%ld MB before loading)\n",
-              elements, text.size(), loaded, loaded * 1e9 / static_cast<double>(elements), destroyed,
-              peakKilobytes() / 1024, before / 1024);
+  std::printf(
+      "elements %zu  file %zu bytes  load %.3f s (%.0f ns per element)  destroy %.3f s  peak %ld MB (%ld MB before "
+      "loading)\n",
+      elements, text.size(), loaded, loaded * 1e9 / static_cast<double>(elements), destroyed, peakKilobytes() / 1024,
+      before / 1024);
   return 0;
 }

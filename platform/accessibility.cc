@@ -9,7 +9,10 @@ namespace platform::ax {
 namespace {
 
 void recordAttributeCall(const char* op, ElementRef element, std::string_view attribute) {
-  journal::Line(op).text("element", element ? element->name : std::string_view("null")).text("attribute", attribute).record();
+  journal::Line(op)
+      .text("element", element ? element->name : std::string_view("null"))
+      .text("attribute", attribute)
+      .record();
 }
 
 // The outcome of reading `attribute` of a live element.
@@ -47,8 +50,10 @@ Error copyAttributeValue(ElementRef element, std::string_view attribute, const V
 Error copyAttributeValue(ElementRef element, std::string_view attribute, std::optional<Value>& value) {
   const Value* shared = nullptr;
   const Error error = copyAttributeValue(element, attribute, shared);
-  if (shared) value = *shared;
-  else value.reset();
+  if (shared)
+    value = *shared;
+  else
+    value.reset();
   return error;
 }
 

@@ -55,11 +55,12 @@ TEST(AccessibilitySeamTest, JournalRecordsEveryCall) {
   ax::copyAttributeValue(app, "AXRole", value);
   ax::setAttributeValue(app, "AXEnhancedUserInterface", Value(true));
   ax::copyAttributeValue(ax::createApplication(5), "AXWindows", value);
-  EXPECT_THAT(journal.lines(),
-              ElementsAre(R"({"op":"trusted","prompt":true})", R"({"op":"runningApplications"})",
-                          R"({"op":"createApplication","pid":412})", R"({"op":"read","element":"app","attribute":"AXRole"})",
-                          R"({"op":"set","element":"app","attribute":"AXEnhancedUserInterface"})",
-                          R"({"op":"createApplication","pid":5})", R"({"op":"read","element":"pid5","attribute":"AXWindows"})"));
+  EXPECT_THAT(journal.lines(), ElementsAre(R"({"op":"trusted","prompt":true})", R"({"op":"runningApplications"})",
+                                           R"({"op":"createApplication","pid":412})",
+                                           R"({"op":"read","element":"app","attribute":"AXRole"})",
+                                           R"({"op":"set","element":"app","attribute":"AXEnhancedUserInterface"})",
+                                           R"({"op":"createApplication","pid":5})",
+                                           R"({"op":"read","element":"pid5","attribute":"AXWindows"})"));
 }
 
 TEST(AccessibilitySeamTest, MultipleAttributeReadKeepsEachSlotsOutcome) {
@@ -78,11 +79,13 @@ TEST(AccessibilitySeamTest, MultipleAttributeReadKeepsEachSlotsOutcome) {
   // An element that cannot be asked fails the whole call.
   EXPECT_EQ(ax::copyMultipleAttributeValues(ax::createApplication(999), names, outcomes), ax::Error::invalidUIElement);
   EXPECT_TRUE(outcomes.empty());
-  EXPECT_THAT(journal.lines(),
-              ElementsAre(R"({"op":"createApplication","pid":412})",
-                          R"({"op":"readMultiple","element":"app","attributes":["AXRole","AXDescription","AXTitle","AXValue"]})",
-                          R"({"op":"createApplication","pid":999})",
-                          R"({"op":"readMultiple","element":"pid999","attributes":["AXRole","AXDescription","AXTitle","AXValue"]})"));
+  EXPECT_THAT(
+      journal.lines(),
+      ElementsAre(
+          R"({"op":"createApplication","pid":412})",
+          R"({"op":"readMultiple","element":"app","attributes":["AXRole","AXDescription","AXTitle","AXValue"]})",
+          R"({"op":"createApplication","pid":999})",
+          R"({"op":"readMultiple","element":"pid999","attributes":["AXRole","AXDescription","AXTitle","AXValue"]})"));
 }
 
 TEST(AccessibilitySeamTest, UntrustedProcessReadsNothing) {

@@ -72,7 +72,8 @@ bool Engine::start(std::string* errorDescription) {
     const std::uint32_t stride = buffer->floatStride();
     for (std::uint32_t c = 0; c < format->channelCount(); ++c) {
       float* out = buffer->floatChannelData(c);
-      for (std::uint32_t f = 0; f < frames; ++f) out[f * stride] = sound.sample(k * frames + f, c, format->sampleRate());
+      for (std::uint32_t f = 0; f < frames; ++f)
+        out[f * stride] = sound.sample(k * frames + f, c, format->sampleRate());
     }
     buffer->setFrameLength(frames);
     std::lock_guard<std::mutex> guard(state->mutex);

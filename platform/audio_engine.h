@@ -21,7 +21,8 @@ struct EngineState;
 class InputNode {
  public:
   std::shared_ptr<const av::Format> outputFormat(std::uint32_t bus) const;
-  void installTap(std::uint32_t bus, std::uint32_t bufferSize, std::shared_ptr<const av::Format> format, TapBlock block);
+  void installTap(std::uint32_t bus, std::uint32_t bufferSize, std::shared_ptr<const av::Format> format,
+                  TapBlock block);
   // No tap call runs once this returns.
   void removeTap(std::uint32_t bus);
 

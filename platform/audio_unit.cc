@@ -36,8 +36,8 @@ std::optional<Status> failing(const char* step) {
 
 Component findNextComponent(Component previous, const ComponentDescription& d) {
   journal::Line("findComponent").text("subType", core_audio::fourCCText(d.componentSubType)).record();
-  if (previous || failing("find") || d.componentType != kTypeOutput || d.componentSubType != kSubTypeVoiceProcessingIO ||
-      d.componentManufacturer != kManufacturerApple)
+  if (previous || failing("find") || d.componentType != kTypeOutput ||
+      d.componentSubType != kSubTypeVoiceProcessingIO || d.componentManufacturer != kManufacturerApple)
     return nullptr;
   return &kVoiceProcessing;
 }
@@ -52,7 +52,11 @@ Status instanceNew(Component component, AudioUnit* unit) {
 
 Status setProperty(AudioUnit unit, std::uint32_t property, std::uint32_t scope, std::uint32_t element, const void* data,
                    std::uint32_t size) {
-  journal::Line("setUnitProperty").number("property", property).number("scope", scope).number("element", element).record();
+  journal::Line("setUnitProperty")
+      .number("property", property)
+      .number("scope", scope)
+      .number("element", element)
+      .record();
   if (!unit || !data) return -50;
   switch (property) {
     case kPropertyEnableIO: {
@@ -82,7 +86,8 @@ Status setProperty(AudioUnit unit, std::uint32_t property, std::uint32_t scope, 
       if (auto f = failing("inputCallback")) return *f;
       std::memcpy(&unit->callback, data, sizeof(RenderCallback));
       return 0;
-    default: return -10879;  // invalid property
+    default:
+      return -10879;  // invalid property
   }
 }
 

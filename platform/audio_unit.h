@@ -32,10 +32,10 @@ constexpr std::uint32_t kScopeGlobal = 0;
 constexpr std::uint32_t kScopeInput = 1;
 constexpr std::uint32_t kScopeOutput = 2;
 
-constexpr std::uint32_t kPropertyStreamFormat = 8;             // StreamDescription
-constexpr std::uint32_t kPropertyEnableIO = 2003;              // uint32
-constexpr std::uint32_t kPropertySetInputCallback = 2005;      // RenderCallback
-constexpr std::uint32_t kPropertyOtherAudioDucking = 2108;     // DuckingConfiguration
+constexpr std::uint32_t kPropertyStreamFormat = 8;          // StreamDescription
+constexpr std::uint32_t kPropertyEnableIO = 2003;           // uint32
+constexpr std::uint32_t kPropertySetInputCallback = 2005;   // RenderCallback
+constexpr std::uint32_t kPropertyOtherAudioDucking = 2108;  // DuckingConfiguration
 constexpr std::uint32_t kDuckingLevelMin = 10;
 
 struct DuckingConfiguration {
@@ -58,8 +58,8 @@ static_assert(sizeof(RenderCallback) == 16);
 
 Component findNextComponent(Component previous, const ComponentDescription& description);
 Status instanceNew(Component component, AudioUnit* unit);
-Status setProperty(AudioUnit unit, std::uint32_t property, std::uint32_t scope, std::uint32_t element,
-                   const void* data, std::uint32_t size);
+Status setProperty(AudioUnit unit, std::uint32_t property, std::uint32_t scope, std::uint32_t element, const void* data,
+                   std::uint32_t size);
 Status initialize(AudioUnit unit);
 Status outputUnitStart(AudioUnit unit);
 // Fills `data` (one mono float buffer of `frames` frames) with what the microphone heard.

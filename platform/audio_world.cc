@@ -39,11 +39,16 @@ struct WavFile {
   explicit WavFile(const std::string& path) {
     fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat info {};
-    if (fd < 0) why = "cannot open " + path + ": " + std::strerror(errno);
-    else if (fstat(fd, &info) != 0) why = "cannot open " + path + ": " + std::strerror(errno);
-    else if (S_ISDIR(info.st_mode)) why = path + " is a directory";
-    else if (!S_ISREG(info.st_mode)) why = path + " is not a regular file";
-    else size = info.st_size;
+    if (fd < 0)
+      why = "cannot open " + path + ": " + std::strerror(errno);
+    else if (fstat(fd, &info) != 0)
+      why = "cannot open " + path + ": " + std::strerror(errno);
+    else if (S_ISDIR(info.st_mode))
+      why = path + " is a directory";
+    else if (!S_ISREG(info.st_mode))
+      why = path + " is not a regular file";
+    else
+      size = info.st_size;
   }
   ~WavFile() {
     if (fd >= 0) close(fd);
@@ -159,7 +164,8 @@ Sound Sound::playing() const {
 
 float Sound::sample(std::uint64_t frame, std::uint32_t channel, double rate) const {
   switch (kind) {
-    case Kind::silence: return 0;
+    case Kind::silence:
+      return 0;
     case Kind::tone: {
       const double t = static_cast<double>(frame) / rate;
       if (seconds >= 0 && t >= seconds) return 0;
@@ -251,7 +257,8 @@ Sound soundAt(const Section& s, const Json& v, const std::string& below) {
     s.members(v, below, {{"wav", [&](const Json& wav) {
                             // Only looked at here: the samples are read when a program plays them.
                             const std::string path = resolve(s, s.text(wav, below + "/wav"));
-                            if (std::string why = audio::Recording::check(path); !why.empty()) s.fail(below + "/wav", why);
+                            if (std::string why = audio::Recording::check(path); !why.empty())
+                              s.fail(below + "/wav", why);
                             sound.kind = Sound::Kind::samples;
                             sound.recording = std::make_shared<const audio::Recording>(path, s.place(below + "/wav"));
                           }}});
@@ -282,16 +289,17 @@ audio::Process processAt(const Section& s, const Json& p, const std::string& at)
   if (!member(p, "object")) s.fail(at, "needs \"object\", the process object's id");
   if (!member(p, "pid")) s.fail(at, "needs \"pid\"");
   audio::Process process;
-  s.members(p, at,
-            {{"object", [&](const Json& v) { process.object = s.integer<std::uint32_t>(v, at + "/object"); }},
-             {"pid", [&](const Json& v) { process.pid = s.integer<std::int32_t>(v, at + "/pid"); }},
-             {"name", [&](const Json& v) { process.name = s.text(v, at + "/name"); }},
-             {"bundleIdentifier", [&](const Json& v) { process.bundleIdentifier = s.text(v, at + "/bundleIdentifier"); }},
-             {"running",
-              [&](const Json& v) {
-                process.running = v.is_boolean() ? (v.get<bool>() ? 1u : 0u) : s.integer<std::uint32_t>(v, at + "/running");
-              }},
-             {"plays", [&](const Json& v) { process.plays = soundAt(s, v, at + "/plays"); }}});
+  s.members(
+      p, at,
+      {{"object", [&](const Json& v) { process.object = s.integer<std::uint32_t>(v, at + "/object"); }},
+       {"pid", [&](const Json& v) { process.pid = s.integer<std::int32_t>(v, at + "/pid"); }},
+       {"name", [&](const Json& v) { process.name = s.text(v, at + "/name"); }},
+       {"bundleIdentifier", [&](const Json& v) { process.bundleIdentifier = s.text(v, at + "/bundleIdentifier"); }},
+       {"running",
+        [&](const Json& v) {
+          process.running = v.is_boolean() ? (v.get<bool>() ? 1u : 0u) : s.integer<std::uint32_t>(v, at + "/running");
+        }},
+       {"plays", [&](const Json& v) { process.plays = soundAt(s, v, at + "/plays"); }}});
   return process;
 }
 
@@ -302,7 +310,8 @@ audio::Device deviceAt(const Section& s, const Json& d, const std::string& at) {
             {{"id", [&](const Json& v) { device.id = s.integer<std::uint32_t>(v, at + "/id"); }},
              {"uid", [&](const Json& v) { device.uid = s.text(v, at + "/uid"); }},
              {"name", [&](const Json& v) { device.name = s.text(v, at + "/name"); }},
-             {"nominalSampleRate", [&](const Json& v) { device.nominalSampleRate = rateAt(s, v, at + "/nominalSampleRate"); }},
+             {"nominalSampleRate",
+              [&](const Json& v) { device.nominalSampleRate = rateAt(s, v, at + "/nominalSampleRate"); }},
              {"input", [&](const Json& v) { device.input = s.boolean(v, at + "/input"); }},
              {"builtIn", [&](const Json& v) { device.builtIn = s.boolean(v, at + "/builtIn"); }},
              {"channels", [&](const Json& v) { device.channels = channelsAt(s, v, at + "/channels"); }},
@@ -323,10 +332,12 @@ void readAudio(const Section& s, audio::AudioDesktop& out) {
   };
   // Any tap rate up to the highest, also those a program cannot stream at (negative, near 0).
   auto tap = [&](const Json& t) {
-    s.members(t, "/tap",
-              {{"sampleRate", [&](const Json& v) { out.tap.sampleRate = s.number(v, "/tap/sampleRate", -kMaxRate, kMaxRate); }},
-               {"channels", [&](const Json& v) { out.tap.channels = channelsAt(s, v, "/tap/channels"); }},
-               {"framesPerCycle", [&](const Json& v) { out.tap.framesPerCycle = framesAt(s, v, "/tap/framesPerCycle"); }}});
+    s.members(
+        t, "/tap",
+        {{"sampleRate",
+          [&](const Json& v) { out.tap.sampleRate = s.number(v, "/tap/sampleRate", -kMaxRate, kMaxRate); }},
+         {"channels", [&](const Json& v) { out.tap.channels = channelsAt(s, v, "/tap/channels"); }},
+         {"framesPerCycle", [&](const Json& v) { out.tap.framesPerCycle = framesAt(s, v, "/tap/framesPerCycle"); }}});
   };
   auto voiceProcessing = [&](const Json& u) {
     audio::VoiceProcessing& vp = out.voiceProcessing;
@@ -351,7 +362,9 @@ void readAudio(const Section& s, audio::AudioDesktop& out) {
             {{"processes", processes},
              {"devices", devices},
              {"defaultSystemOutputDevice",
-              [&](const Json& v) { out.defaultSystemOutputDevice = s.integer<std::uint32_t>(v, "/defaultSystemOutputDevice"); }},
+              [&](const Json& v) {
+                out.defaultSystemOutputDevice = s.integer<std::uint32_t>(v, "/defaultSystemOutputDevice");
+              }},
              {"defaultInputDevice",
               [&](const Json& v) { out.defaultInputDevice = s.integer<std::uint32_t>(v, "/defaultInputDevice"); }},
              {"tap", tap},

@@ -46,9 +46,9 @@ class Recording {
 struct Sound {
   enum class Kind { silence, tone, samples };
   Kind kind = Kind::silence;
-  double frequency = 0;   // tone, Hz
-  double amplitude = 0;   // tone, 0 to 1
-  double seconds = -1;    // tone: how long it plays (then silence); negative: for ever
+  double frequency = 0;  // tone, Hz
+  double amplitude = 0;  // tone, 0 to 1
+  double seconds = -1;   // tone: how long it plays (then silence); negative: for ever
   // samples: the file, and once the sound plays (playing()) its samples, all lists of one
   // length, played at the rate of whoever takes them; then silence.
   std::shared_ptr<const Recording> recording;

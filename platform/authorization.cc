@@ -29,10 +29,14 @@ std::mutex& lock() {
 
 int rawValue(Service service, Status status) {
   switch (status) {
-    case Status::notDetermined: return 0;
-    case Status::restricted: return service == Service::microphone ? 1 : 2;
-    case Status::denied: return service == Service::microphone ? 2 : 1;
-    case Status::authorized: return 3;
+    case Status::notDetermined:
+      return 0;
+    case Status::restricted:
+      return service == Service::microphone ? 1 : 2;
+    case Status::denied:
+      return service == Service::microphone ? 2 : 1;
+    case Status::authorized:
+      return 3;
   }
   return 0;
 }

@@ -16,8 +16,10 @@ std::shared_ptr<const Format> Format::fromStreamDescription(const core_audio::St
   if (d.formatID != core_audio::kFormatLinearPCM || !goodRate(d.sampleRate) || d.channelsPerFrame == 0) return nullptr;
   const bool isFloat = d.formatFlags & core_audio::kFormatFlagIsFloat;
   const bool interleaved = !(d.formatFlags & core_audio::kFormatFlagIsNonInterleaved);
-  if (isFloat && d.bitsPerChannel == 32) return make(CommonFormat::float32, d.sampleRate, d.channelsPerFrame, interleaved);
-  if (!isFloat && d.bitsPerChannel == 16) return make(CommonFormat::int16, d.sampleRate, d.channelsPerFrame, interleaved);
+  if (isFloat && d.bitsPerChannel == 32)
+    return make(CommonFormat::float32, d.sampleRate, d.channelsPerFrame, interleaved);
+  if (!isFloat && d.bitsPerChannel == 16)
+    return make(CommonFormat::int16, d.sampleRate, d.channelsPerFrame, interleaved);
   return nullptr;
 }
 
@@ -31,7 +33,8 @@ std::shared_ptr<const Format> Format::make(CommonFormat common, double sampleRat
 std::string Format::description() const {
   char rate[64];
   std::snprintf(rate, sizeof rate, "%g", rate_);
-  return std::to_string(channels_) + " ch, " + rate + " Hz, " + (common_ == CommonFormat::float32 ? "Float32" : "Int16") +
+  return std::to_string(channels_) + " ch, " + rate + " Hz, " +
+         (common_ == CommonFormat::float32 ? "Float32" : "Int16") +
          (channels_ > 1 ? (interleaved_ ? ", interleaved" : ", deinterleaved") : "");
 }
 

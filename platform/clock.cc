@@ -1,7 +1,6 @@
 #include "platform/clock.h"
 
 #include <time.h>
-
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 

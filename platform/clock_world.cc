@@ -36,9 +36,8 @@ std::optional<std::chrono::system_clock::time_point> parseUtcInstant(const std::
   year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
   if (!ymd.ok() || h > 23 || mi > 59 || sec > 60) return std::nullopt;
   // In milliseconds the whole calendar range fits in 64 bits; compare there before converting.
-  const std::int64_t instant =
-      duration_cast<milliseconds>(sys_days{ymd}.time_since_epoch()).count() + (h * 3600LL + mi * 60LL + sec) * 1000 +
-      millis;
+  const std::int64_t instant = duration_cast<milliseconds>(sys_days{ymd}.time_since_epoch()).count() +
+                               (h * 3600LL + mi * 60LL + sec) * 1000 + millis;
   using Clock = system_clock::duration;
   constexpr std::int64_t latest = duration_cast<milliseconds>(Clock::max()).count();
   constexpr std::int64_t earliest = duration_cast<milliseconds>(Clock::min()).count();

@@ -106,7 +106,8 @@ Answer text(const std::optional<std::string>& t) {
 
 Answer fail(Status s) { return Answer{s, {}, {}}; }
 
-Answer answer(Runtime& rt, ObjectID object, std::uint32_t selector, std::uint32_t qualifierSize, const void* qualifier) {
+Answer answer(Runtime& rt, ObjectID object, std::uint32_t selector, std::uint32_t qualifierSize,
+              const void* qualifier) {
   if (auto f = failure(object, selector)) return fail(*f);
   const AudioDesktop& d = desktop();
   if (object == kSystemObject) {
@@ -139,26 +140,35 @@ Answer answer(Runtime& rt, ObjectID object, std::uint32_t selector, std::uint32_
         for (const auto& dev : d.devices) list.push_back(dev.id);
         return ids(list);
       }
-      default: return fail(kUnknownPropertyError);
+      default:
+        return fail(kUnknownPropertyError);
     }
   }
   if (const audio::Process* p = d.findProcess(object)) {
     switch (selector) {
-      case kProcessPID: return bytesOf(p->pid);
-      case kProcessBundleID: return text(p->bundleIdentifier);
-      case kProcessIsRunning: return bytesOf(p->running);
-      default: return fail(kUnknownPropertyError);
+      case kProcessPID:
+        return bytesOf(p->pid);
+      case kProcessBundleID:
+        return text(p->bundleIdentifier);
+      case kProcessIsRunning:
+        return bytesOf(p->running);
+      default:
+        return fail(kUnknownPropertyError);
     }
   }
   if (const audio::Device* dev = d.findDevice(object)) {
     switch (selector) {
-      case kDeviceUID: return text(dev->uid);
-      case kObjectName: return text(dev->name);
+      case kDeviceUID:
+        return text(dev->uid);
+      case kObjectName:
+        return text(dev->name);
       case kNominalSampleRate:
         if (!dev->nominalSampleRate) return fail(kUnknownPropertyError);
         return bytesOf(*dev->nominalSampleRate);
-      case kTransportType: return bytesOf(dev->builtIn ? fourCC("bltn") : fourCC("usb "));
-      default: return fail(kUnknownPropertyError);
+      case kTransportType:
+        return bytesOf(dev->builtIn ? fourCC("bltn") : fourCC("usb "));
+      default:
+        return fail(kUnknownPropertyError);
     }
   }
   if (rt.taps.count(object)) {
@@ -187,8 +197,12 @@ json::Value plistJson(const Plist& plist) {
   for (const auto* member : members) {
     const PlistValue& value = member->second;
     switch (value.kind) {
-      case PlistValue::Kind::text: out[member->first] = value.text; break;
-      case PlistValue::Kind::boolean: out[member->first] = value.boolean; break;
+      case PlistValue::Kind::text:
+        out[member->first] = value.text;
+        break;
+      case PlistValue::Kind::boolean:
+        out[member->first] = value.boolean;
+        break;
       case PlistValue::Kind::list: {
         json::Value list = json::Value::array();
         for (const Plist& p : value.list) list.push_back(plistJson(p));
@@ -294,8 +308,7 @@ Status createProcessTap(const TapDescription& description, ObjectID* tap) {
         .record();
   }
   if (auto f = desktop().failure("createProcessTap")) return *f;
-  if (description.processes.size() != 1 || !desktop().findProcess(description.processes[0]) ||
-      description.uuid.empty())
+  if (description.processes.size() != 1 || !desktop().findProcess(description.processes[0]) || description.uuid.empty())
     return kIllegalOperationError;
   *tap = rt.nextObject++;
   rt.taps[*tap] = Tap{description.processes[0], description.uuid};
@@ -376,8 +389,8 @@ Status deviceStart(ObjectID device, IOProcID proc) {
   const audio::Process* process = desktop().findProcess(rt.taps.at(a.tap).process);
   if (!(format.sampleRate > 0) || format.channels == 0) return kIllegalOperationError;
   // Reused every cycle, as the platform's are.
-  auto buffers = std::make_shared<std::vector<std::vector<float>>>(format.channels,
-                                                                   std::vector<float>(format.framesPerCycle));
+  auto buffers =
+      std::make_shared<std::vector<std::vector<float>>>(format.channels, std::vector<float>(format.framesPerCycle));
   a.cycles = std::make_unique<audio::CycleThread>();
   IOBlock block = a.procs[proc];
   const audio::Sound sound = process ? process->plays.playing() : audio::Sound{};
@@ -417,8 +430,8 @@ std::string newUUID() {
   for (int i = 0; i < 32; ++i) {
     if (i == 8 || i == 12 || i == 16 || i == 20) out += '-';
     unsigned digit = static_cast<unsigned>(random() & 0xF);
-    if (i == 12) digit = 4;                   // version 4
-    if (i == 16) digit = 8 | (digit & 3);     // variant
+    if (i == 12) digit = 4;                // version 4
+    if (i == 16) digit = 8 | (digit & 3);  // variant
     out += hex[digit];
   }
   return out;

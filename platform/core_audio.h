@@ -30,19 +30,19 @@ constexpr std::uint32_t kScopeGlobal = fourCC("glob");
 constexpr std::uint32_t kElementMain = 0;
 
 // Selectors the stand-in answers.
-constexpr std::uint32_t kProcessObjectList = fourCC("prs#");        // system: ObjectID[]
+constexpr std::uint32_t kProcessObjectList = fourCC("prs#");            // system: ObjectID[]
 constexpr std::uint32_t kTranslatePIDToProcessObject = fourCC("id2p");  // system, pid qualifier: ObjectID
-constexpr std::uint32_t kDefaultSystemOutputDevice = fourCC("sOut");  // system: ObjectID
-constexpr std::uint32_t kDefaultInputDevice = fourCC("dIn ");         // system: ObjectID, read and written
-constexpr std::uint32_t kDevices = fourCC("dev#");                    // system: ObjectID[]
-constexpr std::uint32_t kProcessPID = fourCC("ppid");                 // process: int32
-constexpr std::uint32_t kProcessBundleID = fourCC("pbid");            // process: StringRef
-constexpr std::uint32_t kProcessIsRunning = fourCC("pir?");           // process: uint32
-constexpr std::uint32_t kDeviceUID = fourCC("uid ");                  // device: StringRef
-constexpr std::uint32_t kObjectName = fourCC("lnam");                 // device: StringRef
-constexpr std::uint32_t kNominalSampleRate = fourCC("nsrt");          // device: double
-constexpr std::uint32_t kTransportType = fourCC("tran");              // device: uint32 ('bltn' built in)
-constexpr std::uint32_t kTapFormat = fourCC("tfmt");                  // tap: StreamDescription
+constexpr std::uint32_t kDefaultSystemOutputDevice = fourCC("sOut");    // system: ObjectID
+constexpr std::uint32_t kDefaultInputDevice = fourCC("dIn ");           // system: ObjectID, read and written
+constexpr std::uint32_t kDevices = fourCC("dev#");                      // system: ObjectID[]
+constexpr std::uint32_t kProcessPID = fourCC("ppid");                   // process: int32
+constexpr std::uint32_t kProcessBundleID = fourCC("pbid");              // process: StringRef
+constexpr std::uint32_t kProcessIsRunning = fourCC("pir?");             // process: uint32
+constexpr std::uint32_t kDeviceUID = fourCC("uid ");                    // device: StringRef
+constexpr std::uint32_t kObjectName = fourCC("lnam");                   // device: StringRef
+constexpr std::uint32_t kNominalSampleRate = fourCC("nsrt");            // device: double
+constexpr std::uint32_t kTransportType = fourCC("tran");                // device: uint32 ('bltn' built in)
+constexpr std::uint32_t kTapFormat = fourCC("tfmt");                    // tap: StreamDescription
 
 // Statuses the stand-in answers on its own.
 constexpr Status kUnknownPropertyError = static_cast<Status>(fourCC("who?"));
@@ -102,8 +102,8 @@ struct AudioBufferList {
 struct TapDescription {
   std::vector<ObjectID> processes;
   bool monoMixdown = true;
-  std::string uuid;       // the text form of its UUID
-  int muteBehavior = 0;   // 0: the process goes on playing to its own output
+  std::string uuid;      // the text form of its UUID
+  int muteBehavior = 0;  // 0: the process goes on playing to its own output
 };
 Status createProcessTap(const TapDescription& description, ObjectID* tap);
 Status destroyProcessTap(ObjectID tap);

@@ -70,9 +70,12 @@ bool readWorldFile(const char* path, std::string& bytes, std::string& why, FileS
     return false;
   }
   stamp = FileStamp::of(info);
-  if (S_ISDIR(info.st_mode)) why = "is a directory";
-  else if (!S_ISREG(info.st_mode)) why = "is not a regular file";
-  else if (info.st_size > kMaxWorldBytes) why = kTooLarge;
+  if (S_ISDIR(info.st_mode))
+    why = "is a directory";
+  else if (!S_ISREG(info.st_mode))
+    why = "is not a regular file";
+  else if (info.st_size > kMaxWorldBytes)
+    why = kTooLarge;
   if (!why.empty()) {
     close(fd);
     return false;

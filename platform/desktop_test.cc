@@ -124,7 +124,8 @@ TEST(WorldReloadTest, BadReplacementIsReportedOnceAndTheLastGoodWorldStays) {
                      ": line 1, column 19: syntax error while parsing value - unexpected '}'; expected '[', '{', or "
                      "a literal (the world loaded before stays)\n"
                      "simulated desktop: " +
-                     file.path() + ": cannot read the world file: No such file or directory (the world loaded before stays)\n");
+                     file.path() +
+                     ": cannot read the world file: No such file or directory (the world loaded before stays)\n");
   file.replace(appNamed("Better", 2));
   EXPECT_EQ(firstName(), "Better");
 }
@@ -179,7 +180,6 @@ TEST(DesktopTest, WithoutAWorldTheDesktopIsEmptyAndTrusted) {
   EXPECT_GE(clock::now(), before);
   installWorld(std::move(previous));
 }
-
 
 }  // namespace
 }  // namespace platform

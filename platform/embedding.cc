@@ -22,8 +22,7 @@ constexpr double kTripleWeight = 1.0;
 // The words of the text, lower-cased and canonically composed (so that a letter with a combining
 // mark equals its composed form): runs of letters and digits, with the marks that follow them.
 std::vector<std::u32string> wordsOf(std::string_view text) {
-  icu::UnicodeString s =
-      icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
   s.toLower(icu::Locale::getRoot());
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);

@@ -80,8 +80,8 @@ TEST(EmbeddingTest, ATextWithoutLettersOrDigitsGetsNoVector) {
     bool vector;
   };
   const Case cases[] = {
-      {"", false},        {" \t\n", false},   {"?!... --- ///", false}, {"\U0001F389\U0001F1EB\U0001F1F7", false},
-      {"a", true},        {"42", true},       {"\u0663", true},        {"\u4F60\u597D", true},
+      {"", false},          {" \t\n", false}, {"?!... --- ///", false}, {"\U0001F389\U0001F1EB\U0001F1F7", false},
+      {"a", true},          {"42", true},     {"\u0663", true},         {"\u4F60\u597D", true},
       {"!!! ok !!!", true},
   };
   for (const Case& c : cases) EXPECT_EQ(vector(Model{"en"}, c.text).has_value(), c.vector) << c.text;

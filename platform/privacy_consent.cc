@@ -18,10 +18,14 @@ constexpr std::string_view kSystemRoot = SIMDESK_SYSTEM_ROOT;
 
 std::string_view installationFolder(Framework framework) {
   switch (framework) {
-    case Framework::installed: return "installed";
-    case Framework::withoutPreflight: return "withoutPreflight";
-    case Framework::withoutRequest: return "withoutRequest";
-    case Framework::missing: break;
+    case Framework::installed:
+      return "installed";
+    case Framework::withoutPreflight:
+      return "withoutPreflight";
+    case Framework::withoutRequest:
+      return "withoutRequest";
+    case Framework::missing:
+      break;
   }
   return {};
 }
@@ -88,5 +92,4 @@ void simdeskConsentRequest(platform::cf::StringRef service, platform::cf::Boolea
                                        if (completion.invoke) completion.invoke(completion.context, granted);
                                      });
 }
-
 }

@@ -15,10 +15,11 @@ struct FrameworkName {
   std::string_view name;
   privacy_consent::Framework framework;
 };
-constexpr std::array<FrameworkName, 4> kFrameworks = {{{"installed", privacy_consent::Framework::installed},
-                                                       {"missing", privacy_consent::Framework::missing},
-                                                       {"withoutPreflight", privacy_consent::Framework::withoutPreflight},
-                                                       {"withoutRequest", privacy_consent::Framework::withoutRequest}}};
+constexpr std::array<FrameworkName, 4> kFrameworks = {
+    {{"installed", privacy_consent::Framework::installed},
+     {"missing", privacy_consent::Framework::missing},
+     {"withoutPreflight", privacy_consent::Framework::withoutPreflight},
+     {"withoutRequest", privacy_consent::Framework::withoutRequest}}};
 
 bool fitsIn32Bits(const Json& value) {
   if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max();

@@ -47,7 +47,8 @@ void Request::append(std::shared_ptr<const av::PCMBuffer> buffer) {
       std::optional<Error> error;
       if (e.text && (e.isFinal || s.partial)) result = Result{*e.text, e.isFinal};
       if (e.error) error = Error{*e.error};
-      if (result || error) due.push_back([h = s.handler, q = s.queue, result, error] { q([h, result, error] { h(result, error); }); });
+      if (result || error)
+        due.push_back([h = s.handler, q = s.queue, result, error] { q([h, result, error] { h(result, error); }); });
       // A task gives nothing after its final result or an error.
       if ((result && result->isFinal) || error) s.ended = true;
       if (s.ended) break;

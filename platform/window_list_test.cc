@@ -27,16 +27,16 @@ TEST(WindowListSeamTest, OptionsFilterTheList) {
       {"kCGWindowName": "menu bar", "kCGWindowIsOnscreen": true, "kCGWindowLayer": 24}]})");
   using namespace window_list;
   testing::JournalCapture journal;
-  EXPECT_THAT(names(copyWindowInfo(0)), ElementsAre("front", "minimised", "flag is a number", "desktop picture",
-                                                    "no layer", "menu bar"));
+  EXPECT_THAT(names(copyWindowInfo(0)),
+              ElementsAre("front", "minimised", "flag is a number", "desktop picture", "no layer", "menu bar"));
   EXPECT_THAT(names(copyWindowInfo(kOnScreenOnly)), ElementsAre("front", "desktop picture", "no layer", "menu bar"));
   EXPECT_THAT(names(copyWindowInfo(kExcludeDesktopElements)),
               ElementsAre("front", "minimised", "flag is a number", "no layer", "menu bar"));
   EXPECT_THAT(names(copyWindowInfo(kOnScreenOnly | kExcludeDesktopElements)),
               ElementsAre("front", "no layer", "menu bar"));
-  EXPECT_THAT(journal.lines(), ElementsAre(R"({"op":"windowList","options":0})", R"({"op":"windowList","options":1})",
-                                           R"({"op":"windowList","options":16})",
-                                           R"({"op":"windowList","options":17})"));
+  EXPECT_THAT(journal.lines(),
+              ElementsAre(R"({"op":"windowList","options":0})", R"({"op":"windowList","options":1})",
+                          R"({"op":"windowList","options":16})", R"({"op":"windowList","options":17})"));
 }
 
 TEST(WindowListSeamTest, NoListInTheWorldIsAnEmptyList) {

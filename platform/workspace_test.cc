@@ -16,7 +16,8 @@ TEST(WorkspaceSeamTest, ApplicationThatOpensAnAddress) {
   };
   const Case cases[] = {
       {R"({"defaultBrowser": "/Applications/Safari.app"})", "https://example.com", "file:///Applications/Safari.app/"},
-      {R"({"defaultBrowser": "/Applications/Safari.app/"})", "HTTP://example.com/a", "file:///Applications/Safari.app/"},
+      {R"({"defaultBrowser": "/Applications/Safari.app/"})", "HTTP://example.com/a",
+       "file:///Applications/Safari.app/"},
       // The path as a file address: blanks and other bytes percent-encoded.
       {R"({"defaultBrowser": "/Applications/Google Chrome.app"})", "https://example.com",
        "file:///Applications/Google%20Chrome.app/"},
@@ -30,7 +31,8 @@ TEST(WorkspaceSeamTest, ApplicationThatOpensAnAddress) {
   for (const Case& c : cases) {
     testing::ScopedWorld world(c.world);
     auto url = workspace::urlForApplicationToOpenURL(Url{c.address});
-    EXPECT_EQ(url ? std::optional<std::string>(url->absoluteString) : std::nullopt, c.expected) << c.world << " " << c.address;
+    EXPECT_EQ(url ? std::optional<std::string>(url->absoluteString) : std::nullopt, c.expected)
+        << c.world << " " << c.address;
   }
 }
 

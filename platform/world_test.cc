@@ -38,7 +38,7 @@ TEST(WorldTest, LoadsApplicationsElementsAndClock) {
                    "AXFocusedWindow": {"$ref": "win"}}},
       {"pid": 7}
     ]})",
-                             "w.json");
+                            "w.json");
   EXPECT_FALSE(world->trusted);
   EXPECT_EQ(world->timeZone, "Asia/Kolkata");
   ASSERT_TRUE(world->now);
@@ -109,7 +109,8 @@ TEST(WorldTest, MalformedFilesNameThePlace) {
       {R"({"applications": [{"pid": 1, "element": {"$id": "x", "AXChildren": [{"$id": "x"}]}}]})",
        "w.json: at /applications/0/element/AXChildren/0/$id: duplicate $id \"x\""},
       {R"({"applications": [{"pid": "412"}]})", "w.json: at /applications/0/pid: must be an integer process id"},
-      {R"({"applications": [{"pid": 1, "localizedName": 5}]})", "w.json: at /applications/0/localizedName: must be a text"},
+      {R"({"applications": [{"pid": 1, "localizedName": 5}]})",
+       "w.json: at /applications/0/localizedName: must be a text"},
       {R"({"applications": {}})", "w.json: at /applications: must be an array"},
       {R"({"now": "yesterday"})", "w.json: at /now: must be an ISO 8601 UTC time text"},
       {R"({"timeScale": 0})", "w.json: at /timeScale: must be a number from 0.001 to 1000"},
@@ -197,7 +198,8 @@ TEST(WorldTest, FirstFaultInTheFileIsReported) {
        "w.json: at /authorization/microphone/answer: must be notDetermined"},
       {R"({"audio": {"processes": [{"pid": "1", "name": 2}]}})",
        "w.json: at /audio/processes/0: needs \"object\", the process object's id"},
-      {R"({"speech": {"script": [{"text": 1, "after": -1}], "locales": 5}})", "w.json: at /speech/script/0/text: must be a text"},
+      {R"({"speech": {"script": [{"text": 1, "after": -1}], "locales": 5}})",
+       "w.json: at /speech/script/0/text: must be a text"},
       {"{\"now\": \"yesterday\", \"x\": }", "w.json: line 1, column 27: syntax error"},
   };
   for (const Case& c : cases) EXPECT_THAT(faultOf(c.json), HasSubstr(c.expected)) << c.json;
@@ -286,16 +288,18 @@ TEST(WorldTest, IllFormedUtf8BecomesReplacementCharacters) {
       {"plain", "plain"},
       {"caf\xC3\xA9 \xF0\x9F\x91\x8D", "caf\xC3\xA9 \xF0\x9F\x91\x8D"},
       {"a\xFFz", "a\uFFFDz"},
-      {"\xC0\xAF", "\uFFFD\uFFFD"},           // overlong slash
+      {"\xC0\xAF", "\uFFFD\uFFFD"},            // overlong slash
       {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
       {"\xE2\x82", "\uFFFD"},                  // truncated sequence: one maximal subpart
   };
   for (const Case& c : cases) EXPECT_EQ(mendUtf8(c.in), c.out);
 
-  auto world = World::parse("{\"applications\": [{\"pid\": 1, \"localizedName\": \"Wh\xFF" "ts\"}]}", "w");
+  auto world = World::parse(
+      "{\"applications\": [{\"pid\": 1, \"localizedName\": \"Wh\xFF"
+      "ts\"}]}",
+      "w");
   EXPECT_EQ(world->applications[0].info.localizedName, "Wh\uFFFDts");
 }
-
 
 }  // namespace
 }  // namespace platform

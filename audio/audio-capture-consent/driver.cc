@@ -27,9 +27,12 @@ void permissionFailure(std::string_view why) {
 
 std::string_view preflightText(std::int32_t value) {
   switch (value) {
-    case 0: return "granted";
-    case 1: return "denied";
-    default: return "undetermined";
+    case 0:
+      return "granted";
+    case 1:
+      return "denied";
+    default:
+      return "undetermined";
   }
 }
 

@@ -24,9 +24,12 @@ std::string_view captureConsentCheck(const ProgramState& state) {
   if (!state.preflightSPI) return kPreflightMissingLine;
   const platform::cf::String service(consent::kAudioCaptureService);
   switch (state.preflightSPI(&service, nullptr)) {
-    case 1: return kDeniedLine;
-    case 0: return kGrantedLine;
-    default: return kUnknownLine;
+    case 1:
+      return kDeniedLine;
+    case 0:
+      return kGrantedLine;
+    default:
+      return kUnknownLine;
   }
 }
 

@@ -23,7 +23,8 @@ TEST(RequestAccessAndWait, GivesTheStatusAfterTheUsersAnswer) {
       {R"({})", Status::authorized},
   };
   for (const Case& c : cases) {
-    platform::testing::ScopedWorld world(std::string(R"({"authorization":{"speechRecognition":)") + c.permission + "}}");
+    platform::testing::ScopedWorld world(std::string(R"({"authorization":{"speechRecognition":)") + c.permission +
+                                         "}}");
     EXPECT_EQ(requestAccessAndWait(Service::speechRecognition), c.expected) << c.permission;
   }
 }
@@ -33,7 +34,7 @@ TEST(RequestAccessAndWait, AsksBeforeReadingTheStatus) {
   platform::testing::JournalCapture journal;
   requestAccessAndWait(Service::microphone);
   EXPECT_EQ(journal.lines(), (std::vector<std::string>{R"({"op":"requestAuthorization","service":"microphone"})",
-                                                        R"({"op":"authorizationStatus","service":"microphone"})"}));
+                                                       R"({"op":"authorizationStatus","service":"microphone"})"}));
 }
 
 }  // namespace

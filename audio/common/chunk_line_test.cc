@@ -81,8 +81,11 @@ TEST(ChunkLineTest, TheSameTextAsTheCompactWriter) {
     std::size_t samples;
     double rate, timestamp;
   };
-  const std::vector<Case> cases = {{4800, 48000, 1736937000.25}, {4801, 44100.5, 0.1}, {1, 1e21, -0.0},
-                                   {2, 5e-324, 1736937000.2499998}, {0, 0, 1e-7}};
+  const std::vector<Case> cases = {{4800, 48000, 1736937000.25},
+                                   {4801, 44100.5, 0.1},
+                                   {1, 1e21, -0.0},
+                                   {2, 5e-324, 1736937000.2499998},
+                                   {0, 0, 1e-7}};
   for (const Case& c : cases) {
     const std::span<const std::int16_t> chunk(ramp.data(), c.samples);
     json::Value line = json::Value::object();
@@ -128,8 +131,8 @@ TEST(StopLineTest, StopOnceTrimmedAndLowerCased) {
     bool stops;
   };
   const std::vector<Case> cases = {
-      {"stop", true},        {"STOP", true},     {"  Stop\t", true}, {"stop\r\n", true}, {"\u00a0stop\u2028", true},
-      {"stop now", false},   {"s top", false},   {"", false},        {"stopp", false},   {"\u017ftop", false},
+      {"stop", true},      {"STOP", true},   {"  Stop\t", true}, {"stop\r\n", true}, {"\u00a0stop\u2028", true},
+      {"stop now", false}, {"s top", false}, {"", false},        {"stopp", false},   {"\u017ftop", false},
   };
   for (const Case& c : cases) EXPECT_EQ(isStopLine(c.line), c.stops) << c.line;
 }

@@ -1,8 +1,8 @@
 #include "audio/common/main_loop.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -19,7 +19,8 @@ volatile sig_atomic_t signalPipe = -1;
 void noteSignal(int signal) {
   const int saved = errno;
   const unsigned char byte = static_cast<unsigned char>(signal);
-  if (signalPipe >= 0) [[maybe_unused]] ssize_t n = ::write(signalPipe, &byte, 1);
+  if (signalPipe >= 0) [[maybe_unused]]
+    ssize_t n = ::write(signalPipe, &byte, 1);
   errno = saved;
 }
 
@@ -89,7 +90,8 @@ void MainLoop::serve() {
     }
     if (quitting_) {
       // What was read beyond the quit waits for the next run.
-      if (i + 1 < n) [[maybe_unused]] ssize_t back = ::write(pipe_[1], bytes + i + 1, static_cast<std::size_t>(n - i - 1));
+      if (i + 1 < n) [[maybe_unused]]
+        ssize_t back = ::write(pipe_[1], bytes + i + 1, static_cast<std::size_t>(n - i - 1));
       return;
     }
   }

@@ -36,9 +36,7 @@ void SampleQueue::setBound(std::size_t bound) {
   bound_ = bound;
 }
 
-bool SampleQueue::ready() const {
-  return stopping_ || works_ > 0 || (!items_.empty() && waiting_ >= needed_);
-}
+bool SampleQueue::ready() const { return stopping_ || works_ > 0 || (!items_.empty() && waiting_ >= needed_); }
 
 void SampleQueue::submit(std::vector<std::int16_t> samples) {
   if (samples.empty()) return;

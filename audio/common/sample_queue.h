@@ -62,8 +62,8 @@ class SampleQueue {
  private:
   struct Item {
     std::vector<std::int16_t> samples;
-    std::function<void()> work;        // instead of samples
-    std::shared_ptr<bool> done;        // for sync: set under the lock once the work ran
+    std::function<void()> work;  // instead of samples
+    std::shared_ptr<bool> done;  // for sync: set under the lock once the work ran
   };
   void serve();
   // Under the lock: whether the queue's thread has something to do.
@@ -73,15 +73,15 @@ class SampleQueue {
   std::size_t bound_;
   Dropped dropped_;
   Need need_;
-  std::size_t needed_ = 0;   // samples the step waits for
-  std::size_t works_ = 0;    // work items in items_
+  std::size_t needed_ = 0;  // samples the step waits for
+  std::size_t works_ = 0;   // work items in items_
   std::mutex mutex_;
   std::condition_variable wake_, finished_;
   std::deque<Item> items_;
   std::size_t waiting_ = 0;  // samples in items_
   std::size_t lost_ = 0;     // samples dropped and not yet reported
   bool stopping_ = false;
-  bool ended_ = false;       // the thread has left serve()
+  bool ended_ = false;  // the thread has left serve()
   std::thread thread_;
 };
 

@@ -39,9 +39,9 @@ TEST(StdinWatcher, StopsOnTheFirstStopLineOnly) {
       {"  StOp \t\r\n", false, 1},
       {"hello\n\nstop\nstop\n", false, 1},  // the watcher ends after the first
       {"stop now\nstopp\n\n", false, 0},
-      {"sto", false, 0},                    // half a line waits for the rest
-      {"stop", true, 1},                    // the last line needs no line feed
-      {"", true, 0},                        // end of input: the watcher ends, nothing stops
+      {"sto", false, 0},  // half a line waits for the rest
+      {"stop", true, 1},  // the last line needs no line feed
+      {"", true, 0},      // end of input: the watcher ends, nothing stops
       {"nothing\n", true, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(stopsFor(c.input, c.close), c.stops) << '"' << c.input << '"';
@@ -67,7 +67,9 @@ TEST(StdinWatcher, EndsWhileWaitingForInput) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   const auto begin = std::chrono::steady_clock::now();
-  { StdinWatcher watcher([] {}, fds[0]); }
+  {
+    StdinWatcher watcher([] {}, fds[0]);
+  }
   EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(2));
   ::close(fds[1]);
   ::close(fds[0]);

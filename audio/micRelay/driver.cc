@@ -14,7 +14,7 @@
 #include "audio/micRelay/microphone_streamer.h"
 #include "shared/program/output.h"
 
-namespace audio::mic {
+namespace audio::mic_relay {
 
 namespace authorization = platform::authorization;
 
@@ -73,4 +73,4 @@ int run(const std::vector<std::string>&) {
   return 0;
 }
 
-}  // namespace audio::mic
+}  // namespace audio::mic_relay

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-namespace audio::mic {
+namespace audio::mic_relay {
 
 inline constexpr std::string_view kAccessDeniedLine = R"({"type":"error","message":"Microphone access denied"})";
 
 int run(const std::vector<std::string>& args);
 
-}  // namespace audio::mic
+}  // namespace audio::mic_relay

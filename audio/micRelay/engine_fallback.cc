@@ -7,7 +7,7 @@
 #include "audio/micRelay/microphone_streamer.h"
 #include "platform/av_audio.h"
 
-namespace audio::mic {
+namespace audio::mic_relay {
 
 namespace av = platform::av;
 namespace ae = platform::audio_engine;
@@ -23,7 +23,8 @@ void MicrophoneStreamer::startAVAudioEngineFallback() {
   out_.diagnostic("Source format: " + rateText(sourceRate) + "Hz, " + std::to_string(sourceChannels) + " channels");
   out_.diagnostic("Target format: " + rateText(targetSampleRate_) + "Hz, 1 channel (mono) - NO DOWNSAMPLING");
 
-  const std::shared_ptr<const av::Format> target = av::Format::make(av::CommonFormat::int16, targetSampleRate_, 1, true);
+  const std::shared_ptr<const av::Format> target =
+      av::Format::make(av::CommonFormat::int16, targetSampleRate_, 1, true);
   if (!target) {
     postErrorLine(errorLine("Failed to create target audio format"));
     return;
@@ -36,16 +37,17 @@ void MicrophoneStreamer::startAVAudioEngineFallback() {
   out_.diagnostic("Using AVAudioConverter for stereo-to-mono (no resampling)");
 
   const std::weak_ptr<MicrophoneStreamer> weak = weak_from_this();
-  input.installTap(0, rules_.engineTapFrames, source, [weak, target, converter](const std::shared_ptr<av::PCMBuffer>& buffer) {
-    const std::shared_ptr<MicrophoneStreamer> self = weak.lock();
-    if (!self || !self->isStreaming_ || !buffer || buffer->frameLength() == 0) return;
-    std::string error;
-    if (std::optional<std::vector<std::int16_t>> samples = convertBuffer(buffer, target, *converter, &error)) {
-      self->processCapturedSamples(std::move(*samples));
-    } else {
-      self->out_.diagnostic("Conversion error: " + error);
-    }
-  });
+  input.installTap(
+      0, rules_.engineTapFrames, source, [weak, target, converter](const std::shared_ptr<av::PCMBuffer>& buffer) {
+        const std::shared_ptr<MicrophoneStreamer> self = weak.lock();
+        if (!self || !self->isStreaming_ || !buffer || buffer->frameLength() == 0) return;
+        std::string error;
+        if (std::optional<std::vector<std::int16_t>> samples = convertBuffer(buffer, target, *converter, &error)) {
+          self->processCapturedSamples(std::move(*samples));
+        } else {
+          self->out_.diagnostic("Conversion error: " + error);
+        }
+      });
 
   engine->prepare();
   // Streaming from the first tapped buffer on; an engine that does not start taps nothing.
@@ -60,4 +62,4 @@ void MicrophoneStreamer::startAVAudioEngineFallback() {
   out_.diagnostic("Microphone streaming started (AVAudioEngine fallback)");
 }
 
-}  // namespace audio::mic
+}  // namespace audio::mic_relay

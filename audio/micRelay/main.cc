@@ -1,4 +1,4 @@
 #include "audio/micRelay/driver.h"
 #include "shared/program/run_main.h"
 
-int main(int argc, char** argv) { return program::runMain(argc, argv, audio::mic::run); }
+int main(int argc, char** argv) { return program::runMain(argc, argv, audio::mic_relay::run); }

@@ -12,7 +12,7 @@
 #include "audio/micRelay/microphone_streamer.h"
 #include "platform/testing.h"
 
-namespace audio::mic {
+namespace audio::mic_relay {
 namespace {
 
 constexpr std::size_t kRate = 48000, kCycle = 512;
@@ -34,8 +34,8 @@ void BM_SecondOfAudio(benchmark::State& state) {
     for (std::size_t k = 0; k < kRate / kCycle + 1; ++k) chunker.add(cycle(k), kRate, kRate / 10);
   }
   benchmark::DoNotOptimize(bytes);
-  state.counters["cpu_per_audio_second"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["cpu_per_audio_second"] = benchmark::Counter(
+      static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SecondOfAudio)->Unit(benchmark::kMillisecond);
 
@@ -71,6 +71,6 @@ void BM_LineDelay(benchmark::State& state) {
 BENCHMARK(BM_LineDelay)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
-}  // namespace audio::mic
+}  // namespace audio::mic_relay
 
 BENCHMARK_MAIN();

@@ -13,7 +13,7 @@
 #include "shared/program/output.h"
 #include "shared/text/text.h"
 
-namespace audio::mic {
+namespace audio::mic_relay {
 
 namespace ca = platform::core_audio;
 namespace au = platform::audio_unit;
@@ -114,12 +114,12 @@ void MicrophoneStreamer::start() {
   if (const auto builtIn = getBuiltInMicrophoneDeviceID()) {
     const ca::Status status = writeDefaultInputDevice(*builtIn);
     if (status == 0) {
-      out_.diagnostic(std::string(kCheck) + "Successfully switched to built-in microphone (ID: " +
-                      unsignedText(*builtIn) + ")");
+      out_.diagnostic(std::string(kCheck) +
+                      "Successfully switched to built-in microphone (ID: " + unsignedText(*builtIn) + ")");
       out_.diagnostic(std::string(kCheck) + "Bluetooth should now stay in A2DP high-quality mode!");
     } else {
-      out_.diagnostic(std::string(kWarning) + "Warning: Could not switch to built-in microphone (error: " +
-                      statusText(status) + ")");
+      out_.diagnostic(std::string(kWarning) +
+                      "Warning: Could not switch to built-in microphone (error: " + statusText(status) + ")");
       out_.diagnostic(std::string(kWarning) + "Meeting audio may be muffled if using Bluetooth headphones");
     }
   } else {
@@ -178,7 +178,8 @@ std::optional<SetupError> MicrophoneStreamer::setupVoiceProcessingIO() {
   const au::Component component = au::findNextComponent(nullptr, description);
   if (!component) return SetupError{-1, "VoiceProcessingIO component not found"};
   au::AudioUnit unit = nullptr;
-  if (au::instanceNew(component, &unit) != 0 || !unit) return SetupError{-2, "Failed to create VoiceProcessingIO instance"};
+  if (au::instanceNew(component, &unit) != 0 || !unit)
+    return SetupError{-2, "Failed to create VoiceProcessingIO instance"};
   const auto fail = [&unit](int code, const char* text, bool initialized = false) {
     if (initialized) au::uninitialize(unit);
     au::instanceDispose(unit);
@@ -198,8 +199,8 @@ std::optional<SetupError> MicrophoneStreamer::setupVoiceProcessingIO() {
     if (status == 0) {
       out_.diagnostic("VoiceProcessingIO ducking configured: advanced=false, level=min");
     } else {
-      out_.diagnostic(std::string(kWarning) + "Failed to set VoiceProcessingIO ducking config (status: " +
-                      statusText(status) + ")");
+      out_.diagnostic(std::string(kWarning) +
+                      "Failed to set VoiceProcessingIO ducking config (status: " + statusText(status) + ")");
     }
   }
 
@@ -245,8 +246,7 @@ au::Status MicrophoneStreamer::handleVoiceProcessingInput(std::uint32_t* ioActio
   if (!isStreaming_ || !unit || !inTimeStamp || inNumberFrames == 0) return 0;
   std::vector<float> buffer(inNumberFrames, 0.0f);
   ca::AudioBufferList list;
-  list.buffers.push_back(
-      ca::AudioBuffer{1, static_cast<std::uint32_t>(inNumberFrames * sizeof(float)), buffer.data()});
+  list.buffers.push_back(ca::AudioBuffer{1, static_cast<std::uint32_t>(inNumberFrames * sizeof(float)), buffer.data()});
   const au::Status status = au::render(unit, ioActionFlags, inTimeStamp, 1, inNumberFrames, &list);
   if (status != 0) {
     out_.diagnostic("VoiceProcessingIO render error: " + statusText(status));
@@ -258,8 +258,8 @@ au::Status MicrophoneStreamer::handleVoiceProcessingInput(std::uint32_t* ioActio
   return 0;
 }
 
-au::Status vpInputCallback(void* context, std::uint32_t* ioActionFlags, const au::TimeStamp* inTimeStamp,
-                           std::uint32_t, std::uint32_t inNumberFrames, ca::AudioBufferList*) {
+au::Status vpInputCallback(void* context, std::uint32_t* ioActionFlags, const au::TimeStamp* inTimeStamp, std::uint32_t,
+                           std::uint32_t inNumberFrames, ca::AudioBufferList*) {
   return static_cast<MicrophoneStreamer*>(context)->handleVoiceProcessingInput(ioActionFlags, inTimeStamp,
                                                                                inNumberFrames);
 }
@@ -303,4 +303,4 @@ void MicrophoneStreamer::stop() {
   out_.diagnostic("Microphone streaming stopped");
 }
 
-}  // namespace audio::mic
+}  // namespace audio::mic_relay

@@ -21,7 +21,7 @@
 #include "platform/audio_unit.h"
 #include "platform/core_audio.h"
 
-namespace audio::mic {
+namespace audio::mic_relay {
 
 // Where the streamer's lines go: diagnostics on standard error, error lines and chunk lines on
 // standard output. Error lines and chunk lines are written on the sample queue, one after the
@@ -34,8 +34,8 @@ struct StreamerOutput {
 StreamerOutput standardOutputs();
 
 struct StreamerRules {
-  bool useVoiceProcessingIO = true;     // false: the engine path at once
-  bool duckingConfigurable = true;      // the system has the other-audio ducking setting
+  bool useVoiceProcessingIO = true;  // false: the engine path at once
+  bool duckingConfigurable = true;   // the system has the other-audio ducking setting
   std::uint32_t engineTapFrames = 4096;
 };
 inline constexpr StreamerRules kStreamerRules{};
@@ -111,4 +111,4 @@ platform::audio_unit::Status vpInputCallback(void* context, std::uint32_t* ioAct
                                              std::uint32_t inBusNumber, std::uint32_t inNumberFrames,
                                              platform::core_audio::AudioBufferList* ioData);
 
-}  // namespace audio::mic
+}  // namespace audio::mic_relay

@@ -13,7 +13,7 @@
 
 #include "platform/testing.h"
 
-namespace audio::mic {
+namespace audio::mic_relay {
 namespace {
 
 using platform::testing::JournalCapture;
@@ -75,7 +75,8 @@ std::string world(const std::string& extra = "", const std::string& devices = ""
       {"id": 7, "name": "AirPods Pro", "input": true, "nominalSampleRate": 24000})"
                                            : devices;
   return R"({"now": "2025-01-15T10:30:00.000Z", "timeScale": 20, "audio": {"defaultInputDevice": 7,
-    "devices": [)" + list + "]" + extra + "}}";
+    "devices": [)" +
+         list + "]" + extra + "}}";
 }
 
 const std::vector<std::string> kSwitchLines = {
@@ -104,15 +105,18 @@ TEST(SampleFromFloat, ClampsScalesAndCutsTowardZero) {
   struct Case {
     float value;
     std::int16_t sample;
-  } cases[] = {{0.5f, 16383},  {-0.5f, -16383}, {1.0f, 32767},  {7.0f, 32767},
-               {-1.0f, -32767}, {-9.0f, -32767}, {0.0f, 0},      {std::numeric_limits<float>::quiet_NaN(), 32767},
+  } cases[] = {{0.5f, 16383},   {-0.5f, -16383},
+               {1.0f, 32767},   {7.0f, 32767},
+               {-1.0f, -32767}, {-9.0f, -32767},
+               {0.0f, 0},       {std::numeric_limits<float>::quiet_NaN(), 32767},
                {1e-6f, 0},      {-std::numeric_limits<float>::infinity(), -32767}};
   for (const Case& c : cases) EXPECT_EQ(sampleFromFloat(c.value), c.sample) << c.value;
 }
 
 TEST(ErrorLine, StaysOneJSONObjectWhateverTheMessage) {
-  const std::string messages[] = {"Failed to create AVAudioConverter", "The \"device\" is busy", "a\\b", "two\nlines\ttab",
-                                  std::string("bell\x07") + "\x1f", "caf\u00e9 / path"};
+  const std::string messages[] = {
+      "Failed to create AVAudioConverter", "The \"device\" is busy", "a\\b", "two\nlines\ttab",
+      std::string("bell\x07") + "\x1f",    "caf\u00e9 / path"};
   for (const std::string& m : messages) {
     const std::string line = errorLine(m);
     EXPECT_EQ(line.find('\n'), std::string::npos);
@@ -153,8 +157,9 @@ TEST(BuiltInMicrophone, NamesEveryDeviceItTestsAndNoneAfterTheOneItTakes) {
   Capture capture;
   auto streamer = std::make_shared<MicrophoneStreamer>(capture.output());
   streamer->getBuiltInMicrophoneDeviceID();
-  EXPECT_EQ(capture.lines(), (std::vector<std::string>{"Found audio device: USB Audio", "Found audio device: Built-in Microphone",
-                                                       "\u2705 Selected built-in microphone: Built-in Microphone"}));
+  EXPECT_EQ(capture.lines(),
+            (std::vector<std::string>{"Found audio device: USB Audio", "Found audio device: Built-in Microphone",
+                                      "\u2705 Selected built-in microphone: Built-in Microphone"}));
 }
 
 TEST(MicrophoneStreamer, SwitchesToTheBuiltInMicrophoneAndRestoresTheDeviceOnce) {
@@ -171,9 +176,9 @@ TEST(MicrophoneStreamer, SwitchesToTheBuiltInMicrophoneAndRestoresTheDeviceOnce)
   std::vector<std::string> lines = capture.lines();
   std::erase_if(lines, [](const std::string& line) { return line.rfind("Chunk ", 0) == 0; });
   EXPECT_EQ(lines, concat(kSwitchLines, {"VoiceProcessingIO ducking configured: advanced=false, level=min",
-                                                   "VoiceProcessingIO streaming started at 48000.0Hz, mono",
-                                                   "Restored original input device (ID: 7)", "Microphone streaming stopped",
-                                                   "Microphone streaming stopped"}));
+                                         "VoiceProcessingIO streaming started at 48000.0Hz, mono",
+                                         "Restored original input device (ID: 7)", "Microphone streaming stopped",
+                                         "Microphone streaming stopped"}));
   EXPECT_EQ(defaultInputWrites(journal.lines()), (std::vector<std::uint32_t>{3, 7}));
   std::lock_guard<std::mutex> g(capture.mutex);
   EXPECT_EQ(capture.chunks[0].size(), 4800u);
@@ -262,15 +267,18 @@ TEST(MicrophoneStreamer, DeviceStepsThatFailOrFindNothing) {
     std::vector<std::uint32_t> writes;    // default input device writes, start and stop
     bool restoreLine;
   } cases[] = {
-      {"no built-in microphone", world("", R"({"id": 7, "name": "AirPods Pro", "input": true, "nominalSampleRate": 48000})"),
+      {"no built-in microphone",
+       world("", R"({"id": 7, "name": "AirPods Pro", "input": true, "nominalSampleRate": 48000})"),
        {"Attempting to use built-in microphone to avoid Bluetooth SCO mode...", "Saved original input device ID: 7",
         "Found audio device: AirPods Pro", "\u26a0\ufe0f Warning: Could not find built-in microphone",
         "\u26a0\ufe0f Meeting audio may be muffled if using Bluetooth headphones"},
        {7},
        true},
-      {"the default cannot be read", replaced(world(), R"("defaultInputDevice": 7,)"),
-       {"Attempting to use built-in microphone to avoid Bluetooth SCO mode...", "Found audio device: MacBook Pro Speakers",
-        "Found audio device: MacBook Pro Microphone", "\u2705 Selected built-in microphone: MacBook Pro Microphone",
+      {"the default cannot be read",
+       replaced(world(), R"("defaultInputDevice": 7,)"),
+       {"Attempting to use built-in microphone to avoid Bluetooth SCO mode...",
+        "Found audio device: MacBook Pro Speakers", "Found audio device: MacBook Pro Microphone",
+        "\u2705 Selected built-in microphone: MacBook Pro Microphone",
         "\u2705 Successfully switched to built-in microphone (ID: 3)",
         "\u2705 Bluetooth should now stay in A2DP high-quality mode!"},
        {3},
@@ -340,11 +348,12 @@ TEST(MicrophoneStreamer, EachVoiceProcessingStepThatFailsFallsBackToTheEngine) {
     });
     ASSERT_GE(lines.end() - failure, 5) << c.step;
     const std::vector<std::string> tail(failure, failure + 5);
-    EXPECT_EQ(tail, (std::vector<std::string>{
-                        std::string("\u26a0\ufe0f VoiceProcessingIO init failed (") + c.text + "). Falling back to AVAudioEngine.",
-                        "Source format: 48000.0Hz, 1 channels", "Target format: 48000.0Hz, 1 channel (mono) - NO DOWNSAMPLING",
-                        "Using AVAudioConverter for stereo-to-mono (no resampling)",
-                        "Microphone streaming started (AVAudioEngine fallback)"}))
+    EXPECT_EQ(tail, (std::vector<std::string>{std::string("\u26a0\ufe0f VoiceProcessingIO init failed (") + c.text +
+                                                  "). Falling back to AVAudioEngine.",
+                                              "Source format: 48000.0Hz, 1 channels",
+                                              "Target format: 48000.0Hz, 1 channel (mono) - NO DOWNSAMPLING",
+                                              "Using AVAudioConverter for stereo-to-mono (no resampling)",
+                                              "Microphone streaming started (AVAudioEngine fallback)"}))
         << c.step;
     streamer->stop();
     // The unit calls after the failing step, up to the engine's first call.
@@ -354,8 +363,8 @@ TEST(MicrophoneStreamer, EachVoiceProcessingStepThatFailsFallsBackToTheEngine) {
       const std::string op = nlohmann::json::parse(line)["op"];
       if (op == "installTap") break;
       if (failed && (op == "uninitializeUnit" || op == "disposeUnit" || op == "stopUnit")) unitCalls.push_back(op);
-      failed = failed || op == (std::string(c.step) == "find" ? "findComponent" : "newUnit") || op == "setUnitProperty" ||
-               op == "initializeUnit" || op == "startUnit";
+      failed = failed || op == (std::string(c.step) == "find" ? "findComponent" : "newUnit") ||
+               op == "setUnitProperty" || op == "initializeUnit" || op == "startUnit";
     }
     EXPECT_EQ(unitCalls, c.teardown) << c.step;
   }
@@ -400,8 +409,9 @@ TEST(MicrophoneStreamer, TheRateIsTheNewDefaultDevicesNominalRate) {
     std::size_t perChunk;
   } cases[] = {{"44100", 44100, 4410}, {"16000", 16000, 1600}};
   for (const Case& c : cases) {
-    ScopedWorld w(world("", std::string(R"({"id": 3, "name": "Built-in Microphone", "input": true, "nominalSampleRate": )") +
-                                c.rate + "}, " + R"({"id": 7, "name": "AirPods Pro", "input": true, "nominalSampleRate": 8000})"));
+    ScopedWorld w(world(
+        "", std::string(R"({"id": 3, "name": "Built-in Microphone", "input": true, "nominalSampleRate": )") + c.rate +
+                "}, " + R"({"id": 7, "name": "AirPods Pro", "input": true, "nominalSampleRate": 8000})"));
     Capture capture;
     auto streamer = std::make_shared<MicrophoneStreamer>(capture.output());
     streamer->start();
@@ -416,7 +426,8 @@ TEST(MicrophoneStreamer, TheRateIsTheNewDefaultDevicesNominalRate) {
 }
 
 TEST(MicrophoneStreamer, DefaultRateWhenTheDeviceHasNone) {
-  ScopedWorld w(world("", R"({"id": 3, "name": "Built-in Microphone", "input": true}, {"id": 7, "name": "AirPods", "input": true})"));
+  ScopedWorld w(world(
+      "", R"({"id": 3, "name": "Built-in Microphone", "input": true}, {"id": 7, "name": "AirPods", "input": true})"));
   Capture capture;
   auto streamer = std::make_shared<MicrophoneStreamer>(capture.output());
   EXPECT_EQ(streamer->getDefaultInputSampleRate(), 48000.0);
@@ -500,4 +511,4 @@ TEST(EngineFallback, FailuresWriteAnErrorLineAndLeaveTheStreamerIdle) {
 }
 
 }  // namespace
-}  // namespace audio::mic
+}  // namespace audio::mic_relay

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-namespace audio::mic {
+namespace audio::mic_relay {
 
 std::size_t samplesPerChunkFor(double rate) {
   if (!std::isfinite(rate)) return 1;
@@ -66,4 +66,4 @@ void SampleChunker::reset() {
   nearSilenceChunkStreak_ = 0;
 }
 
-}  // namespace audio::mic
+}  // namespace audio::mic_relay

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace audio::mic {
+namespace audio::mic_relay {
 
 // The larger of 1 and a tenth of the rate cut toward zero (48000 Hz: 4800; 0 Hz: 1). A rate that
 // is not a finite number counts as 0; one whose tenth would not fit gives the largest count.
@@ -19,7 +19,7 @@ std::size_t samplesPerChunkFor(double rate);
 // The largest magnitude among the samples, -32768 counting as 32767; 0 for none.
 int chunkPeak(std::span<const std::int16_t> chunk);
 
-inline constexpr int kNearSilencePeak = 100;        // a chunk below this peak is near silent
+inline constexpr int kNearSilencePeak = 100;  // a chunk below this peak is near silent
 inline constexpr int kNearSilenceWarningChunks = 50;
 inline constexpr int kLevelLineEvery = 10;
 
@@ -55,4 +55,4 @@ class SampleChunker {
   int nearSilenceChunkStreak_ = 0;
 };
 
-}  // namespace audio::mic
+}  // namespace audio::mic_relay

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace audio::mic {
+namespace audio::mic_relay {
 namespace {
 
 TEST(SamplesPerChunkFor, ATenthOfTheRateAtLeastOne) {
@@ -15,8 +15,17 @@ TEST(SamplesPerChunkFor, ATenthOfTheRateAtLeastOne) {
     double rate;
     std::size_t samples;
   } cases[] = {
-      {48000, 4800}, {44100, 4410}, {11025, 1102}, {16000.9, 1600}, {10, 1}, {9.99, 1}, {0, 1}, {-48000, 1},
-      {std::nan(""), 1}, {std::numeric_limits<double>::infinity(), 1}, {1e300, 2147483647},
+      {48000, 4800},
+      {44100, 4410},
+      {11025, 1102},
+      {16000.9, 1600},
+      {10, 1},
+      {9.99, 1},
+      {0, 1},
+      {-48000, 1},
+      {std::nan(""), 1},
+      {std::numeric_limits<double>::infinity(), 1},
+      {1e300, 2147483647},
   };
   for (const Case& c : cases) EXPECT_EQ(samplesPerChunkFor(c.rate), c.samples) << c.rate;
 }
@@ -34,11 +43,12 @@ struct Recorder {
   std::vector<std::string> events;
   std::vector<std::vector<std::int16_t>> chunks;
   ChunkerOutput output() {
-    return {[this](std::span<const std::int16_t> chunk, double rate) {
-              events.push_back("chunk " + std::to_string(chunk.size()) + " at " + std::to_string(static_cast<int>(rate)));
-              chunks.emplace_back(chunk.begin(), chunk.end());
-            },
-            [this](std::string_view line) { events.emplace_back(line); }};
+    return {
+        [this](std::span<const std::int16_t> chunk, double rate) {
+          events.push_back("chunk " + std::to_string(chunk.size()) + " at " + std::to_string(static_cast<int>(rate)));
+          chunks.emplace_back(chunk.begin(), chunk.end());
+        },
+        [this](std::string_view line) { events.emplace_back(line); }};
   }
 };
 
@@ -84,8 +94,8 @@ TEST(SampleChunker, LevelLineBeforeEveryTenthChunk) {
   Recorder r;
   SampleChunker chunker(r.output());
   std::vector<std::int16_t> loud(4800 * 30, 12);
-  loud[4800 * 9 + 17] = -5123;   // chunk 10
-  loud[4800 * 29] = -32768;      // chunk 30
+  loud[4800 * 9 + 17] = -5123;  // chunk 10
+  loud[4800 * 29] = -32768;     // chunk 30
   chunker.add(std::move(loud), 48000, 4800);
   ASSERT_EQ(r.events.size(), 33u);
   EXPECT_EQ(r.events[9], "Chunk 10: maxAmp=5123, samples=4800");
@@ -152,4 +162,4 @@ TEST(SampleChunker, ResetDropsTheUnfinishedChunkAndCountsAfresh) {
 }
 
 }  // namespace
-}  // namespace audio::mic
+}  // namespace audio::mic_relay

@@ -4,13 +4,15 @@
 
 #include "platform/utf8.h"
 
-namespace audio::tap {
+namespace audio::process_audio_tap {
 
 namespace ca = platform::core_audio;
 
 namespace {
 
-ca::PropertyAddress address(std::uint32_t selector) { return ca::PropertyAddress{selector, ca::kScopeGlobal, ca::kElementMain}; }
+ca::PropertyAddress address(std::uint32_t selector) {
+  return ca::PropertyAddress{selector, ca::kScopeGlobal, ca::kElementMain};
+}
 
 // Reads a fixed-size value set beforehand to `initial`; none on a failing status.
 template <typename T>
@@ -47,7 +49,8 @@ std::vector<AudioObjectID> AudioObjectID::readProcessList() {
     throw AudioError(s);
   std::vector<std::uint32_t> ids(size / 4, kUnknown);
   std::uint32_t read = size;
-  if (ca::Status s = ca::getPropertyData(kSystem, address(ca::kProcessObjectList), 0, nullptr, &read, ids.data()); s != 0)
+  if (ca::Status s = ca::getPropertyData(kSystem, address(ca::kProcessObjectList), 0, nullptr, &read, ids.data());
+      s != 0)
     throw AudioError(s);
   // Entries the platform left unfilled stay unknown; callers skip them.
   return std::vector<AudioObjectID>(ids.begin(), ids.end());
@@ -71,7 +74,8 @@ bool AudioObjectID::readIsRunning() const { return readValue<std::uint32_t>(id_,
 
 AudioObjectID AudioObjectID::readDefaultSystemOutputDevice() const {
   std::uint32_t device = kUnknown, size = sizeof device;
-  if (ca::Status s = ca::getPropertyData(id_, address(ca::kDefaultSystemOutputDevice), 0, nullptr, &size, &device); s != 0)
+  if (ca::Status s = ca::getPropertyData(id_, address(ca::kDefaultSystemOutputDevice), 0, nullptr, &size, &device);
+      s != 0)
     throw AudioError(s);
   return AudioObjectID(device);
 }
@@ -96,4 +100,4 @@ std::optional<std::string> getProcessName(std::int32_t pid) {
   return platform::mendUtf8(buffer.get());
 }
 
-}  // namespace audio::tap
+}  // namespace audio::process_audio_tap

@@ -13,7 +13,7 @@
 
 #include "platform/core_audio.h"
 
-namespace audio::tap {
+namespace audio::process_audio_tap {
 
 // A failed platform call: domain "AudioError", the call's status as the code.
 class AudioError : public std::exception {
@@ -66,4 +66,4 @@ inline constexpr AudioObjectID kSystemObject{AudioObjectID::kSystem};
 // no such process.
 std::optional<std::string> getProcessName(std::int32_t pid);
 
-}  // namespace audio::tap
+}  // namespace audio::process_audio_tap

@@ -5,11 +5,11 @@
 
 #include "platform/testing.h"
 
-namespace audio::tap {
+namespace audio::process_audio_tap {
 namespace {
 
-using ::testing::ElementsAre;
 using platform::testing::ScopedWorld;
+using ::testing::ElementsAre;
 
 // Two processes (one with an empty bundle identifier, one whose identifier cannot be read), an
 // output device and failures the cases switch on.
@@ -22,12 +22,14 @@ std::string world(std::string_view failures = "{}") {
     ],
     "devices": [{"id": 80, "uid": "BuiltInSpeakerDevice"}, {"id": 81}],
     "defaultSystemOutputDevice": 80,
-    "failures": )" + std::string(failures) + "}}";
+    "failures": )" +
+         std::string(failures) + "}}";
 }
 
 TEST(AudioObjectsTest, ProcessListInThePlatformsOrder) {
   ScopedWorld w(world());
-  EXPECT_THAT(AudioObjectID::readProcessList(), ElementsAre(AudioObjectID(201), AudioObjectID(202), AudioObjectID(203)));
+  EXPECT_THAT(AudioObjectID::readProcessList(),
+              ElementsAre(AudioObjectID(201), AudioObjectID(202), AudioObjectID(203)));
 }
 
 TEST(AudioObjectsTest, AFailingListReadThrowsItsStatus) {
@@ -104,4 +106,4 @@ TEST(AudioObjectsTest, ProcessNames) {
 }
 
 }  // namespace
-}  // namespace audio::tap
+}  // namespace audio::process_audio_tap

@@ -10,7 +10,7 @@
 #include "audio/processAudioTap/transcription.h"
 #include "shared/program/output.h"
 
-namespace audio::tap {
+namespace audio::process_audio_tap {
 
 std::optional<std::int32_t> parsePID(std::string_view text) {
   const bool plus = !text.empty() && text[0] == '+';
@@ -28,7 +28,8 @@ int run(const std::vector<std::string>& args) {
   const std::string program = args.empty() ? "processAudioTap" : args[0];
   if (args.size() < 2) {
     program::writeStdout("Usage:\n  " + program + " list <browserPID>       - List all processes for browser\n  " +
-                         program + " transcribe <pid>        - Transcribe audio from specific process (Apple Speech)\n  " +
+                         program +
+                         " transcribe <pid>        - Transcribe audio from specific process (Apple Speech)\n  " +
                          program + " stream-audio <pid>      - Stream raw audio as base64 chunks (for Deepgram)\n");
     return 1;
   }
@@ -63,4 +64,4 @@ int run(const std::vector<std::string>& args) {
   return 1;
 }
 
-}  // namespace audio::tap
+}  // namespace audio::process_audio_tap

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-namespace audio::tap {
+namespace audio::process_audio_tap {
 
 // An optional sign and decimal digits, nothing else, within 32-bit signed range.
 std::optional<std::int32_t> parsePID(std::string_view text);
 
 int run(const std::vector<std::string>& args);
 
-}  // namespace audio::tap
+}  // namespace audio::process_audio_tap

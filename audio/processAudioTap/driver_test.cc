@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/testing.h"
 #include "audio/processAudioTap/recording_state.h"
+#include "platform/testing.h"
 
-namespace audio::tap {
+namespace audio::process_audio_tap {
 namespace {
 
 TEST(ParsePIDTest, SignedDecimal32Bit) {
@@ -14,12 +14,25 @@ TEST(ParsePIDTest, SignedDecimal32Bit) {
     std::optional<std::int32_t> pid;
   };
   const std::vector<Case> cases = {
-      {"500", 500},          {"+500", 500},         {"-7", -7},           {"0", 0},
-      {"2147483647", 2147483647}, {"-2147483648", std::numeric_limits<std::int32_t>::min()},
-      {"2147483648", std::nullopt}, {"-2147483649", std::nullopt},
-      {"", std::nullopt},    {"+", std::nullopt},   {"-", std::nullopt},  {"+-5", std::nullopt},
-      {"--5", std::nullopt}, {" 5", std::nullopt},  {"5 ", std::nullopt}, {"5a", std::nullopt},
-      {"5.0", std::nullopt}, {"0x10", std::nullopt}, {"\u0665", std::nullopt},  // an Arabic-Indic five
+      {"500", 500},
+      {"+500", 500},
+      {"-7", -7},
+      {"0", 0},
+      {"2147483647", 2147483647},
+      {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"", std::nullopt},
+      {"+", std::nullopt},
+      {"-", std::nullopt},
+      {"+-5", std::nullopt},
+      {"--5", std::nullopt},
+      {" 5", std::nullopt},
+      {"5 ", std::nullopt},
+      {"5a", std::nullopt},
+      {"5.0", std::nullopt},
+      {"0x10", std::nullopt},
+      {"\u0665", std::nullopt},  // an Arabic-Indic five
   };
   for (const Case& c : cases) EXPECT_EQ(parsePID(c.text), c.pid) << c.text;
 }
@@ -85,15 +98,22 @@ TEST(DriverTest, StreamingFailuresBeforeTheTapReturnTheirStatus) {
     int status;
     std::string err;
   };
-  const std::string processes = R"("processes": [{"object": 201, "pid": 5, "running": 0}, {"object": 202, "pid": 6, "running": 1}])";
+  const std::string processes =
+      R"("processes": [{"object": 201, "pid": 5, "running": 0}, {"object": 202, "pid": 6, "running": 1}])";
   const std::vector<Case> cases = {
       {"{}", {"p", "stream-audio", "4"}, 1, "Failed to translate PID to AudioObjectID\n"},
       {R"({"audio": {)" + processes + "}}", {"p", "transcribe", "5"}, 2, "Process does not have active audio\n"},
       {R"({"audio": {)" + processes + R"(}, "authorization": {"speechRecognition": {"status": "notDetermined"}}})",
-       {"p", "transcribe", "6"}, 2, "Speech recognition permission not granted\n"},
-      {R"({"audio": {)" + processes + R"(}, "speech": {"locales": ["fr-FR"]}})", {"p", "transcribe", "6"}, 2,
+       {"p", "transcribe", "6"},
+       2,
+       "Speech recognition permission not granted\n"},
+      {R"({"audio": {)" + processes + R"(}, "speech": {"locales": ["fr-FR"]}})",
+       {"p", "transcribe", "6"},
+       2,
        "Failed to create speech recognizer\n"},
-      {R"({"audio": {)" + processes + R"(}, "speech": {"available": false}})", {"p", "transcribe", "6"}, 2,
+      {R"({"audio": {)" + processes + R"(}, "speech": {"available": false}})",
+       {"p", "transcribe", "6"},
+       2,
        "Speech recognizer not available\n"},
   };
   for (const Case& c : cases) {
@@ -132,9 +152,9 @@ TEST(DriverTest, AggregateDescriptionAndTeardownOrder) {
     ops.push_back(op);
     if (op == "createAggregateDevice") description = line;
   }
-  EXPECT_EQ(ops, (std::vector<std::string>{"createProcessTap", "createAggregateDevice", "createIOProc", "deviceStart",
-                                           "deviceStop", "destroyIOProc", "destroyAggregateDevice",
-                                           "destroyProcessTap"}));
+  EXPECT_EQ(ops,
+            (std::vector<std::string>{"createProcessTap", "createAggregateDevice", "createIOProc", "deviceStart",
+                                      "deviceStop", "destroyIOProc", "destroyAggregateDevice", "destroyProcessTap"}));
   EXPECT_NE(description.find(R"("master":"Speakers")"), std::string::npos);
   EXPECT_NE(description.find(R"("name":"RodiZuroda-6")"), std::string::npos);
   EXPECT_NE(description.find(R"("subdevices":[{"uid":"Speakers"}])"), std::string::npos);
@@ -150,4 +170,4 @@ TEST(DriverTest, AggregateDescriptionAndTeardownOrder) {
 }
 
 }  // namespace
-}  // namespace audio::tap
+}  // namespace audio::process_audio_tap

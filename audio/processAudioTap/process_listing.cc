@@ -6,13 +6,13 @@
 #include "audio/processAudioTap/audio_objects.h"
 #include "shared/json/writer.h"
 
-namespace audio::tap {
+namespace audio::process_audio_tap {
 
 namespace {
 
 struct Family {
   std::string_view name;
-  std::array<std::string_view, 2> chosenBy;   // in the browser's bundle identifier
+  std::array<std::string_view, 2> chosenBy;    // in the browser's bundle identifier
   std::array<std::string_view, 2> bundleKeys;  // in a process's bundle identifier
   std::array<std::string_view, 2> nameKeys;    // in a process's name
 };
@@ -74,8 +74,8 @@ std::vector<ProcessAudioInfo> getBrowserProcesses(std::int32_t browserPID) {
     info.name = getProcessName(*pid).value_or("Unknown");
     const bool belongs = *pid == browserPID || (family != "Other" && joinsFamily(family, info.bundleID, info.name));
     if (!belongs) continue;
-    writeErrorLine("Including process: PID=" + std::to_string(info.pid) + ", Name=" + info.name +
-                   ", BundleID=" + info.bundleID.value_or("nil") + ", AudioActive=" + (info.audioActive ? "true" : "false"));
+    writeErrorLine("Including process: PID=" + std::to_string(info.pid) + ", Name=" + info.name + ", BundleID=" +
+                   info.bundleID.value_or("nil") + ", AudioActive=" + (info.audioActive ? "true" : "false"));
     result.push_back(std::move(info));
   }
   writeErrorLine("Total processes found: " + std::to_string(result.size()));
@@ -95,4 +95,4 @@ std::optional<std::string> processListJSON(const std::vector<ProcessAudioInfo>& 
   return json::writePretty(array, json::Keys::insertionOrder, json::Slash::escaped);
 }
 
-}  // namespace audio::tap
+}  // namespace audio::process_audio_tap

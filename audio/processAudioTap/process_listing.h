@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace audio::tap {
+namespace audio::process_audio_tap {
 
 struct ProcessAudioInfo {
   std::int32_t pid = 0;
@@ -30,4 +30,4 @@ std::vector<ProcessAudioInfo> getBrowserProcesses(std::int32_t browserPID);
 // The list as pretty-printed JSON (no final line end); "bundleID" only when present.
 std::optional<std::string> processListJSON(const std::vector<ProcessAudioInfo>& list);
 
-}  // namespace audio::tap
+}  // namespace audio::process_audio_tap

@@ -5,30 +5,25 @@
 
 #include "platform/testing.h"
 
-namespace audio::tap {
+namespace audio::process_audio_tap {
 namespace {
 
+using platform::testing::ScopedWorld;
 using ::testing::ElementsAre;
 using ::testing::Field;
-using platform::testing::ScopedWorld;
 
 TEST(BrowserFamilyTest, FirstRowWithAKeywordWins) {
   struct Case {
     std::string bundle, family;
   };
   const std::vector<Case> cases = {
-      {"com.google.Chrome", "Chrome"},
-      {"org.chromium.chrome", "Chrome"},
-      {"com.apple.Safari", "Safari"},
-      {"org.mozilla.firefox", "Firefox"},
-      {"com.brave.Browser", "Brave"},       // also holds "Browser"
-      {"com.microsoft.edgemac", "Edge"},
-      {"com.example.edge.arc", "Edge"},     // "edge" before "arc"
-      {"company.thebrowser.Browser", "Arc"},
-      {"com.research.app", "Arc"},          // "arc" inside a longer word
-      {"com.GOOGLE.CHROME", "Other"},       // case-sensitive
-      {"com.operasoftware.Opera", "Other"},
-      {"", "Other"},
+      {"com.google.Chrome", "Chrome"},       {"org.chromium.chrome", "Chrome"},
+      {"com.apple.Safari", "Safari"},        {"org.mozilla.firefox", "Firefox"},
+      {"com.brave.Browser", "Brave"},                                           // also holds "Browser"
+      {"com.microsoft.edgemac", "Edge"},     {"com.example.edge.arc", "Edge"},  // "edge" before "arc"
+      {"company.thebrowser.Browser", "Arc"}, {"com.research.app", "Arc"},       // "arc" inside a longer word
+      {"com.GOOGLE.CHROME", "Other"},                                           // case-sensitive
+      {"com.operasoftware.Opera", "Other"},  {"", "Other"},
   };
   for (const Case& c : cases) EXPECT_EQ(browserFamily(c.bundle), c.family) << c.bundle;
 }
@@ -75,13 +70,14 @@ TEST(ProcessListingTest, TheBrowserAndItsFamilyInThePlatformsOrder) {
   EXPECT_TRUE(list[0].audioActive);
   EXPECT_FALSE(list[1].audioActive);
   EXPECT_EQ(list[2].name, "chrome-remote");
-  EXPECT_EQ(err,
-            "Browser PID: 500, Bundle ID: com.google.Chrome\n"
-            "Browser family: Chrome\n"
-            "Including process: PID=501, Name=Google Chrome Helper, BundleID=com.google.Chrome.helper, AudioActive=true\n"
-            "Including process: PID=500, Name=Google Chrome, BundleID=com.google.Chrome, AudioActive=false\n"
-            "Including process: PID=700, Name=chrome-remote, BundleID=org.other.chrome.remote, AudioActive=false\n"
-            "Total processes found: 3\n");
+  EXPECT_EQ(
+      err,
+      "Browser PID: 500, Bundle ID: com.google.Chrome\n"
+      "Browser family: Chrome\n"
+      "Including process: PID=501, Name=Google Chrome Helper, BundleID=com.google.Chrome.helper, AudioActive=true\n"
+      "Including process: PID=500, Name=Google Chrome, BundleID=com.google.Chrome, AudioActive=false\n"
+      "Including process: PID=700, Name=chrome-remote, BundleID=org.other.chrome.remote, AudioActive=false\n"
+      "Total processes found: 3\n");
 }
 
 TEST(ProcessListingTest, AnOtherBrowserListsItselfOnly) {
@@ -152,4 +148,4 @@ TEST(ProcessListingTest, JsonEscapesTheSlashAndKeepsUtf8) {
 }
 
 }  // namespace
-}  // namespace audio::tap
+}  // namespace audio::process_audio_tap

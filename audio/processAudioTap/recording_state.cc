@@ -9,7 +9,7 @@
 #include "audio/processAudioTap/audio_objects.h"
 #include "shared/program/output.h"
 
-namespace audio::tap {
+namespace audio::process_audio_tap {
 
 namespace ca = platform::core_audio;
 
@@ -154,4 +154,4 @@ std::int32_t runTap(std::int32_t pid, RecordingState& state, MainLoop& loop, con
   return 0;
 }
 
-}  // namespace audio::tap
+}  // namespace audio::process_audio_tap

@@ -16,7 +16,7 @@
 #include "platform/core_audio.h"
 #include "platform/speech.h"
 
-namespace audio::tap {
+namespace audio::process_audio_tap {
 
 class RecordingState {
  public:
@@ -48,7 +48,8 @@ struct TapConsumer {
   std::function<std::optional<std::int32_t>()> prepare;
   // Takes the tap's stream format: the I/O block, or a status after the consumer's own message
   // and clean-up.
-  std::function<std::variant<platform::core_audio::IOBlock, std::int32_t>(const platform::core_audio::StreamDescription&)>
+  std::function<std::variant<platform::core_audio::IOBlock, std::int32_t>(
+      const platform::core_audio::StreamDescription&)>
       takeFormat;
   // Runs when a stop is asked for, once the platform's objects are gone and before the stop's
   // lines, so that no line of the consumer's follows them; it may wait for output until the
@@ -68,4 +69,4 @@ std::int32_t runTap(std::int32_t pid, RecordingState& state, MainLoop& loop, con
 platform::core_audio::Plist aggregateDescription(const std::string& name, const std::string& uid,
                                                  const std::string& outputUID, const std::string& tapUUID);
 
-}  // namespace audio::tap
+}  // namespace audio::process_audio_tap

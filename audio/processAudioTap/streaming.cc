@@ -12,7 +12,7 @@
 #include "audio/processAudioTap/wav_writer.h"
 #include "platform/av_audio.h"
 
-namespace audio::tap {
+namespace audio::process_audio_tap {
 
 namespace av = platform::av;
 namespace ca = platform::core_audio;
@@ -115,8 +115,8 @@ std::int32_t startAudioStreaming(std::int32_t pid, RecordingState& state, MainLo
     writeErrorLine("Starting audio streaming for PID: " + std::to_string(pid));
     return std::nullopt;
   };
-  consumer.takeFormat = [&state, &queue](const ca::StreamDescription& description)
-      -> std::variant<ca::IOBlock, std::int32_t> {
+  consumer.takeFormat = [&state,
+                         &queue](const ca::StreamDescription& description) -> std::variant<ca::IOBlock, std::int32_t> {
     // A rate the chunks cannot be cut at is no format to stream.
     std::shared_ptr<const av::Format> source = av::Format::fromStreamDescription(description);
     const std::optional<std::uint32_t> perChunk = source ? samplesPerChunkFor(source->sampleRate()) : std::nullopt;
@@ -162,4 +162,4 @@ std::int32_t startAudioStreaming(std::int32_t pid, RecordingState& state, MainLo
   return runTap(pid, state, loop, consumer);
 }
 
-}  // namespace audio::tap
+}  // namespace audio::process_audio_tap

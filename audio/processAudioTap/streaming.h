@@ -16,7 +16,7 @@
 #include "audio/processAudioTap/recording_state.h"
 #include "platform/av_audio.h"
 
-namespace audio::tap {
+namespace audio::process_audio_tap {
 
 inline constexpr std::string_view kCapturePath = "/tmp/meet_audio_debug.wav";
 
@@ -72,4 +72,4 @@ void convertCycle(const std::shared_ptr<const platform::av::Format>& source,
 // startAudioStreaming(pid:): the recipe with the accumulator as its consumer.
 std::int32_t startAudioStreaming(std::int32_t pid, RecordingState& state, MainLoop& loop);
 
-}  // namespace audio::tap
+}  // namespace audio::process_audio_tap

@@ -18,7 +18,7 @@ namespace {
 
 namespace av = platform::av;
 namespace ca = platform::core_audio;
-using audio::tap::SampleAccumulator;
+using audio::process_audio_tap::SampleAccumulator;
 
 constexpr double kRate = 48000;
 
@@ -27,7 +27,7 @@ struct Pipeline {
   std::shared_ptr<const av::Format> target = av::Format::make(av::CommonFormat::int16, kRate, 1, true);
   std::unique_ptr<av::Converter> converter = av::Converter::make(source, target);
   std::shared_ptr<SampleAccumulator> accumulator =
-      std::make_shared<SampleAccumulator>(kRate, 4800, audio::tap::standardOutputs());
+      std::make_shared<SampleAccumulator>(kRate, 4800, audio::process_audio_tap::standardOutputs());
   audio::SampleQueue queue{[a = accumulator](std::vector<std::int16_t>&& s) { a->add(std::move(s)); }};
 };
 
@@ -74,7 +74,8 @@ void BM_StreamOneSecondOf48kHzStereo(benchmark::State& state) {
   Pipeline p;
   Cycle cycle(480);  // 100 cycles a second
   for (auto _ : state) {
-    for (int i = 0; i < 100; ++i) audio::tap::convertCycle(p.source, p.target, *p.converter, p.queue, cycle.list);
+    for (int i = 0; i < 100; ++i)
+      audio::process_audio_tap::convertCycle(p.source, p.target, *p.converter, p.queue, cycle.list);
     p.queue.sync([] {});
   }
   state.SetLabel("CPU per second of audio");
@@ -87,7 +88,7 @@ void BM_DelayFromChunkEndToItsLine(benchmark::State& state) {
   Pipeline p;
   Cycle cycle(4800);
   for (auto _ : state) {
-    audio::tap::convertCycle(p.source, p.target, *p.converter, p.queue, cycle.list);
+    audio::process_audio_tap::convertCycle(p.source, p.target, *p.converter, p.queue, cycle.list);
     p.queue.sync([] {});
   }
   state.SetLabel("wall time per chunk");

@@ -7,7 +7,7 @@
 #include <limits>
 #include <numeric>
 
-namespace audio::tap {
+namespace audio::process_audio_tap {
 namespace {
 
 using ::testing::ElementsAre;
@@ -19,10 +19,19 @@ TEST(SamplesPerChunkTest, ATenthOfTheRateOrNoFormat) {
     std::optional<std::uint32_t> samples;
   };
   const std::vector<Case> cases = {
-      {48000, 4800}, {44100, 4410}, {11025, 1102}, {10, 1}, {100.9, 10},
+      {48000, 4800},
+      {44100, 4410},
+      {11025, 1102},
+      {10, 1},
+      {100.9, 10},
       {9.99, std::nullopt},  // no whole sample per chunk
-      {0, std::nullopt},     {-48000, std::nullopt}, {nan, std::nullopt}, {inf, std::nullopt}, {-inf, std::nullopt},
-      {42949672950.0, 4294967295u}, {42949672960.0, std::nullopt},  // the tenth past 32 bits
+      {0, std::nullopt},
+      {-48000, std::nullopt},
+      {nan, std::nullopt},
+      {inf, std::nullopt},
+      {-inf, std::nullopt},
+      {42949672950.0, 4294967295u},
+      {42949672960.0, std::nullopt},  // the tenth past 32 bits
   };
   for (const Case& c : cases) EXPECT_EQ(samplesPerChunkFor(c.rate), c.samples) << c.rate;
 }
@@ -55,21 +64,21 @@ struct Recorded {
   bool wavWritten = true;  // what the file write reports
 
   AccumulatorOutput output() {
-    return {[this](std::span<const std::int16_t> chunk, double rate) {
-              events.push_back("chunk " + std::to_string(chunk.size()) + " at " + std::to_string(static_cast<int>(rate)));
-              chunks.emplace_back(chunk.begin(), chunk.end());
-            },
-            [this](std::string_view line) { events.emplace_back(line); },
-            [this](std::span<const std::int16_t> samples, std::int64_t rate, const std::string& path) {
-              events.push_back("wav " + std::to_string(samples.size()) + " " + std::to_string(rate) + " " + path);
-              wav.assign(samples.begin(), samples.end());
-              return wavWritten;
-            }};
+    return {
+        [this](std::span<const std::int16_t> chunk, double rate) {
+          events.push_back("chunk " + std::to_string(chunk.size()) + " at " + std::to_string(static_cast<int>(rate)));
+          chunks.emplace_back(chunk.begin(), chunk.end());
+        },
+        [this](std::string_view line) { events.emplace_back(line); },
+        [this](std::span<const std::int16_t> samples, std::int64_t rate, const std::string& path) {
+          events.push_back("wav " + std::to_string(samples.size()) + " " + std::to_string(rate) + " " + path);
+          wav.assign(samples.begin(), samples.end());
+          return wavWritten;
+        }};
   }
   std::size_t count(std::string_view prefix) const {
-    return static_cast<std::size_t>(std::count_if(events.begin(), events.end(), [&](const std::string& e) {
-      return e.compare(0, prefix.size(), prefix) == 0;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        events.begin(), events.end(), [&](const std::string& e) { return e.compare(0, prefix.size(), prefix) == 0; }));
   }
 };
 
@@ -117,10 +126,11 @@ TEST(SampleAccumulatorTest, LevelLineEveryTenthChunkAndTheSilenceWarningOnlyTher
   EXPECT_EQ(r.count("chunk "), 20u);
   EXPECT_THAT(std::vector<std::string>(r.events.begin() + 9, r.events.begin() + 11),
               ElementsAre("Chunk 10: maxAmp=32767, avgAmp=3277, samples=10", "chunk 10 at 100"));
-  EXPECT_THAT(std::vector<std::string>(r.events.end() - 3, r.events.end()),
-              ElementsAre("Chunk 20: maxAmp=0, avgAmp=0, samples=10",
-                          "\u26a0\ufe0f WARNING: Audio is silent (all zeros)! Check if browser process has active audio.",
-                          "chunk 10 at 100"));
+  EXPECT_THAT(
+      std::vector<std::string>(r.events.end() - 3, r.events.end()),
+      ElementsAre("Chunk 20: maxAmp=0, avgAmp=0, samples=10",
+                  "\u26a0\ufe0f WARNING: Audio is silent (all zeros)! Check if browser process has active audio.",
+                  "chunk 10 at 100"));
 }
 
 // At 48000 Hz the file is written during the 100th chunk, before its line, with 480000 samples.
@@ -130,10 +140,10 @@ TEST(SampleAccumulatorTest, DebugFileOnceDuringTheHundredthChunk) {
   for (int i = 0; i < 99; ++i) acc.add(std::vector<std::int16_t>(4800, static_cast<std::int16_t>(i)));
   EXPECT_EQ(r.count("wav "), 0u);
   acc.add(std::vector<std::int16_t>(4800, 99));
-  ASSERT_THAT(std::vector<std::string>(r.events.end() - 4, r.events.end()),
-              ElementsAre("Chunk 100: maxAmp=99, avgAmp=99, samples=4800", "wav 480000 48000 /tmp/meet_audio_debug.wav",
-                          "DEBUG: Saved 10 seconds of audio to /tmp/meet_audio_debug.wav at 48000.0Hz",
-                          "chunk 4800 at 48000"));
+  ASSERT_THAT(
+      std::vector<std::string>(r.events.end() - 4, r.events.end()),
+      ElementsAre("Chunk 100: maxAmp=99, avgAmp=99, samples=4800", "wav 480000 48000 /tmp/meet_audio_debug.wav",
+                  "DEBUG: Saved 10 seconds of audio to /tmp/meet_audio_debug.wav at 48000.0Hz", "chunk 4800 at 48000"));
   EXPECT_EQ(r.wav.front(), 0);
   EXPECT_EQ(r.wav.back(), 99);
   for (int i = 0; i < 150; ++i) acc.add(std::vector<std::int16_t>(4800, 1));
@@ -180,4 +190,4 @@ TEST(SampleAccumulatorTest, DroppedAudioIsOneLine) {
 }
 
 }  // namespace
-}  // namespace audio::tap
+}  // namespace audio::process_audio_tap

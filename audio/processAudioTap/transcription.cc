@@ -6,7 +6,7 @@
 #include "shared/json/writer.h"
 #include "shared/program/output.h"
 
-namespace audio::tap {
+namespace audio::process_audio_tap {
 
 namespace auth = platform::authorization;
 namespace speech = platform::speech;
@@ -95,9 +95,10 @@ std::int32_t startTranscription(std::int32_t pid, RecordingState& state, MainLoo
       return 5;
     }
     writeErrorLine("Audio format: " + format->description());
-    return [&state, format](const platform::core_audio::AudioBufferList& input) { feedRecognizer(state, format, input); };
+    return
+        [&state, format](const platform::core_audio::AudioBufferList& input) { feedRecognizer(state, format, input); };
   };
   return runTap(pid, state, loop, consumer);
 }
 
-}  // namespace audio::tap
+}  // namespace audio::process_audio_tap

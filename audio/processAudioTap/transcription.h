@@ -12,7 +12,7 @@
 #include "platform/av_audio.h"
 #include "platform/core_audio.h"
 
-namespace audio::tap {
+namespace audio::process_audio_tap {
 
 // True when speech recognition is authorized (raw value 3); never asks.
 bool checkSpeechPermission();
@@ -28,4 +28,4 @@ void feedRecognizer(RecordingState& state, const std::shared_ptr<const platform:
 // startTranscription(pid:): the recipe with the recogniser as its consumer.
 std::int32_t startTranscription(std::int32_t pid, RecordingState& state, MainLoop& loop);
 
-}  // namespace audio::tap
+}  // namespace audio::process_audio_tap

@@ -4,7 +4,7 @@
 
 #include "platform/testing.h"
 
-namespace audio::tap {
+namespace audio::process_audio_tap {
 namespace {
 
 using platform::testing::ScopedWorld;
@@ -21,8 +21,10 @@ TEST(SpeechPermissionTest, OnlyAuthorizedCounts) {
     std::string status;
     bool granted;
   };
-  for (const Case& c : std::vector<Case>{{"authorized", true}, {"notDetermined", false}, {"denied", false}, {"restricted", false}}) {
-    ScopedWorld w(R"({"authorization": {"speechRecognition": {"status": ")" + c.status + R"(", "answer": "authorized"}}})");
+  for (const Case& c :
+       std::vector<Case>{{"authorized", true}, {"notDetermined", false}, {"denied", false}, {"restricted", false}}) {
+    ScopedWorld w(R"({"authorization": {"speechRecognition": {"status": ")" + c.status +
+                  R"(", "answer": "authorized"}}})");
     EXPECT_EQ(checkSpeechPermission(), c.granted) << c.status;
   }
 }
@@ -71,4 +73,4 @@ TEST(FeedRecognizerTest, NothingIsFedOnceTheRequestIsGone) {
 }
 
 }  // namespace
-}  // namespace audio::tap
+}  // namespace audio::process_audio_tap

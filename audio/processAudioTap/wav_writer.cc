@@ -6,7 +6,7 @@
 #include "platform/files.h"
 #include "shared/files/output_file.h"
 
-namespace audio::tap {
+namespace audio::process_audio_tap {
 
 namespace {
 
@@ -30,8 +30,8 @@ std::optional<std::string> wavFileBytes(std::span<const std::int16_t> samples, s
   put(out, 1, 2);  // one channel
   put(out, static_cast<std::uint32_t>(sampleRate), 4);
   put(out, static_cast<std::uint32_t>(sampleRate * 2), 4);  // byte rate
-  put(out, 2, 2);   // block align
-  put(out, 16, 2);  // bits per sample
+  put(out, 2, 2);                                           // block align
+  put(out, 16, 2);                                          // bits per sample
   out += "data";
   put(out, static_cast<std::uint32_t>(dataSize), 4);
   const std::size_t header = out.size();
@@ -57,4 +57,4 @@ bool writeWavFile(std::span<const std::int16_t> samples, std::int64_t sampleRate
   return error == 0;
 }
 
-}  // namespace audio::tap
+}  // namespace audio::process_audio_tap

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-namespace audio::tap {
+namespace audio::process_audio_tap {
 
 // The whole file; none when the rate or the length do not fit the header's signed 32-bit fields.
 std::optional<std::string> wavFileBytes(std::span<const std::int16_t> samples, std::int64_t sampleRate);
@@ -17,4 +17,4 @@ std::optional<std::string> wavFileBytes(std::span<const std::int16_t> samples, s
 // "Failed to write WAV file: " and the reason on standard error. True when the file was written.
 bool writeWavFile(std::span<const std::int16_t> samples, std::int64_t sampleRate, const std::string& path);
 
-}  // namespace audio::tap
+}  // namespace audio::process_audio_tap

@@ -12,7 +12,7 @@
 
 #include "platform/testing.h"
 
-namespace audio::tap {
+namespace audio::process_audio_tap {
 namespace {
 
 namespace fs = std::filesystem;
@@ -136,10 +136,9 @@ TEST_F(WavWriteTest, AFailureIsOneLineOnStandardError) {
   fs::create_directory(folder_ / "taken.wav");
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(writeWavFile(samples, 8000, "/tmp/taken.wav"));
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "Failed to write WAV file: /tmp/taken.wav: Is a directory\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Failed to write WAV file: /tmp/taken.wav: Is a directory\n");
   EXPECT_EQ(names(), std::vector<std::string>{"taken.wav"});
 }
 
 }  // namespace
-}  // namespace audio::tap
+}  // namespace audio::process_audio_tap

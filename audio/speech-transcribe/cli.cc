@@ -10,7 +10,7 @@
 #include "shared/json/writer.h"
 #include "shared/program/output.h"
 
-namespace audio::transcribe {
+namespace audio::speech_transcribe {
 
 namespace authorization = platform::authorization;
 
@@ -62,4 +62,4 @@ int run(const std::vector<std::string>&) {
   return cli.run();
 }
 
-}  // namespace audio::transcribe
+}  // namespace audio::speech_transcribe

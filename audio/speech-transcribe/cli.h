@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace audio::transcribe {
+namespace audio::speech_transcribe {
 
 inline constexpr std::string_view kMicrophoneDenied = "Microphone access denied";
 inline constexpr std::string_view kSpeechNotAuthorized = "Speech recognition not authorized";
@@ -25,4 +25,4 @@ class CLI {
 
 int run(const std::vector<std::string>& args);
 
-}  // namespace audio::transcribe
+}  // namespace audio::speech_transcribe

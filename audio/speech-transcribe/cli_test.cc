@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace audio::transcribe {
+namespace audio::speech_transcribe {
 namespace {
 
 TEST(OutputLine, CompactWithTheSlashEscapedAndOtherTextAsItIs) {
@@ -28,4 +28,4 @@ TEST(OutputLine, CompactWithTheSlashEscapedAndOtherTextAsItIs) {
 }
 
 }  // namespace
-}  // namespace audio::transcribe
+}  // namespace audio::speech_transcribe

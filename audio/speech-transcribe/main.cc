@@ -1,4 +1,4 @@
 #include "audio/speech-transcribe/cli.h"
 #include "shared/program/run_main.h"
 
-int main(int argc, char** argv) { return program::runMain(argc, argv, audio::transcribe::run); }
+int main(int argc, char** argv) { return program::runMain(argc, argv, audio::speech_transcribe::run); }

@@ -1,6 +1,6 @@
 #include "audio/speech-transcribe/speech_analyzer.h"
 
-namespace audio::transcribe {
+namespace audio::speech_transcribe {
 
 namespace speech = platform::speech;
 
@@ -56,4 +56,4 @@ void SpeechAnalyzer::speechRecognizerAvailabilityDidChange(bool available) {
   if (!available) stop();
 }
 
-}  // namespace audio::transcribe
+}  // namespace audio::speech_transcribe

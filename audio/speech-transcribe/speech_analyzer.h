@@ -12,7 +12,7 @@
 #include "platform/audio_engine.h"
 #include "platform/speech.h"
 
-namespace audio::transcribe {
+namespace audio::speech_transcribe {
 
 inline constexpr std::uint32_t kTapFrames = 1024;
 
@@ -43,4 +43,4 @@ class SpeechAnalyzer : public std::enable_shared_from_this<SpeechAnalyzer> {
   std::shared_ptr<platform::speech::Task> recognitionTask_;
 };
 
-}  // namespace audio::transcribe
+}  // namespace audio::speech_transcribe

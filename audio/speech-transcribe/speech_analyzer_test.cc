@@ -7,7 +7,7 @@
 #include "audio/common/main_loop.h"
 #include "platform/testing.h"
 
-namespace audio::transcribe {
+namespace audio::speech_transcribe {
 namespace {
 
 using platform::testing::JournalCapture;
@@ -54,7 +54,7 @@ TEST(SpeechAnalyzer, EveryResultReportsTheWholeTranscriptSoFar) {
   const Outcome run = analyse(world(R"({"script": [
       {"after": 0.2, "text": "hello"}, {"after": 0.4, "text": "hello world"},
       {"after": 0.6, "text": "hello world, a/b", "isFinal": true}]})"),
-                          [](const Outcome& o, const SpeechAnalyzer&) { return o.updates.size() == 3; });
+                              [](const Outcome& o, const SpeechAnalyzer&) { return o.updates.size() == 3; });
   EXPECT_EQ(run.updates, (std::vector<std::string>{"hello", "hello world", "hello world, a/b"}));
 }
 
@@ -65,12 +65,15 @@ TEST(SpeechAnalyzer, WhatStopsItForGood) {
     std::vector<std::string> updates;
   } cases[] = {
       {"a recognition error after its result",
-       world(R"({"script": [{"after": 0.1, "text": "one", "error": "Recognition failed"}, {"after": 0.2, "text": "two"}]})"),
+       world(
+           R"({"script": [{"after": 0.1, "text": "one", "error": "Recognition failed"}, {"after": 0.2, "text": "two"}]})"),
        {"one"}},
       {"the recogniser becomes unavailable",
-       world(R"({"script": [{"after": 0.1, "text": "one"}, {"after": 0.15, "available": false}, {"after": 5, "text": "two"}]})"),
+       world(
+           R"({"script": [{"after": 0.1, "text": "one"}, {"after": 0.15, "available": false}, {"after": 5, "text": "two"}]})"),
        {"one"}},
-      {"the engine does not start", world(R"({"script": [{"after": 0.1, "text": "one"}]})", R"(, "engine": {"startError": "busy"})"),
+      {"the engine does not start",
+       world(R"({"script": [{"after": 0.1, "text": "one"}]})", R"(, "engine": {"startError": "busy"})"),
        {}},
   };
   for (const Case& c : cases) {
@@ -96,8 +99,9 @@ TEST(SpeechAnalyzer, IdleWhenThereIsNoRecogniserToUse) {
 
 TEST(SpeechAnalyzer, StopFinishesTheTaskThenStopsTheEngineAndRemovesTheTap) {
   const Outcome run = analyse(world(R"({"script": []})"), [](const Outcome&, const SpeechAnalyzer&) { return true; });
-  const std::vector<std::string> expected = {"createRecognizer", "installTap", "startRecognition", "prepareEngine",
-                                             "startEngine",      "finishRecognition", "stopEngine", "removeTap"};
+  const std::vector<std::string> expected = {"createRecognizer", "installTap",  "startRecognition",
+                                             "prepareEngine",    "startEngine", "finishRecognition",
+                                             "stopEngine",       "removeTap"};
   EXPECT_EQ(run.ops, expected);
 }
 
@@ -110,4 +114,4 @@ TEST(SpeechAnalyzer, StopWhenIdleIsHarmless) {
 }
 
 }  // namespace
-}  // namespace audio::transcribe
+}  // namespace audio::speech_transcribe

@@ -69,7 +69,8 @@ TEST(TextVectorizeTest, TheRecordHasItsMembersInKeyOrderAndOnlyThosePresent) {
       {"failure",
        {.text = "x\n", .error = "Failed"},
        "{\n  \"error\" : \"Failed\",\n  \"success\" : false,\n  \"text\" : \"x\\n\"\n}"},
-      {"a value JSON cannot hold", {.success = true, .text = "x", .vector = std::vector<double>{1.0 / 0.0}, .dimension = 1},
+      {"a value JSON cannot hold",
+       {.success = true, .text = "x", .vector = std::vector<double>{1.0 / 0.0}, .dimension = 1},
        std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(outputDocument(c.output), c.document) << c.name;

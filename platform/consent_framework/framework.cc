@@ -23,5 +23,4 @@ FRAMEWORK_FUNCTION void TCCAccessRequest(platform::cf::StringRef service, platfo
   simdeskConsentRequest(service, completion ? *completion : platform::cf::BooleanBlock{nullptr, nullptr});
 }
 #endif
-
 }

@@ -11,5 +11,4 @@ extern "C" {
 
 std::int32_t simdeskConsentPreflight(platform::cf::StringRef service);
 void simdeskConsentRequest(platform::cf::StringRef service, platform::cf::BooleanBlock completion);
-
 }

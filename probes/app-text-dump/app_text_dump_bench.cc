@@ -34,7 +34,7 @@ std::size_t countRoundTrips(const std::vector<std::string>& args) {
   platform::testing::JournalCapture journal;
   {
     bench::QuietStdout quiet;
-    (void)probes::app_text::run(args);
+    (void)probes::app_text_dump::run(args);
   }
   std::size_t trips = 0;
   for (const std::string& line : journal.lines())
@@ -46,7 +46,7 @@ void BM_DumpWindow(benchmark::State& state) {
   const int elements = static_cast<int>(state.range(0));
   platform::testing::ScopedWorld world(generateWindow(elements));
   const std::vector<std::string> args = {"app-text-dump", "Notes"};
-  bench::benchmarkProgram(state, probes::app_text::run, args, elements);
+  bench::benchmarkProgram(state, probes::app_text_dump::run, args, elements);
   state.counters["round_trips_per_element"] =
       static_cast<double>(countRoundTrips(args)) / static_cast<double>(platform::currentWorld().elementCount());
 }

@@ -13,7 +13,7 @@
 #include "platform/testing.h"
 #include "shared/text/text.h"
 
-namespace probes::app_text {
+namespace probes::app_text_dump {
 namespace {
 
 using platform::testing::App;
@@ -182,4 +182,4 @@ TEST(AppTextDriverTest, OutputFileHoldsTheDocumentWithoutALineFeed) {
 }
 
 }  // namespace
-}  // namespace probes::app_text
+}  // namespace probes::app_text_dump

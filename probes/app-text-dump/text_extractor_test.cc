@@ -8,7 +8,7 @@
 #include "platform/testing.h"
 #include "shared/text/text.h"
 
-namespace probes::app_text {
+namespace probes::app_text_dump {
 namespace {
 
 using platform::testing::attributesRead;
@@ -141,4 +141,4 @@ TEST(TextExtractorTest, ACycleIsWalkedOnce) {
 }
 
 }  // namespace
-}  // namespace probes::app_text
+}  // namespace probes::app_text_dump

@@ -8,7 +8,7 @@
 #include "platform/workspace.h"
 #include "shared/program/output.h"
 
-namespace probes::default_browser {
+namespace probes::default_browser_probe {
 
 namespace {
 
@@ -101,4 +101,4 @@ int run(const std::vector<std::string>&) {
   return outcome.status;
 }
 
-}  // namespace probes::default_browser
+}  // namespace probes::default_browser_probe

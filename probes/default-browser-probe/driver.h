@@ -9,7 +9,7 @@
 
 #include "platform/value.h"
 
-namespace probes::default_browser {
+namespace probes::default_browser_probe {
 
 // The web address whose application is asked for; any https address serves.
 inline constexpr std::string_view urlString = "https://www.example.com";
@@ -32,4 +32,4 @@ Outcome probe(std::string_view address);
 // The program: arguments are ignored.
 int run(const std::vector<std::string>& args);
 
-}  // namespace probes::default_browser
+}  // namespace probes::default_browser_probe

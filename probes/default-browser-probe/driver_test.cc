@@ -4,7 +4,7 @@
 
 #include "platform/testing.h"
 
-namespace probes::default_browser {
+namespace probes::default_browser_probe {
 namespace {
 
 using platform::testing::ScopedWorld;
@@ -48,14 +48,10 @@ TEST(DefaultBrowserProbeTest, AddressThatIsNotAUrl) {
     bool valid;
   };
   const Case cases[] = {
-      {"https://www.example.com", true},
-      {"https://example.com/a%20b?q=1#top", true},
-      {"https://exa mple.com", false},
-      {"https://example.com/%zz", false},
-      {"https://example.com/%2", false},
-      {"www.example.com", false},
-      {"://example.com", false},
-      {"https://例え.jp", false},
+      {"https://www.example.com", true}, {"https://example.com/a%20b?q=1#top", true},
+      {"https://exa mple.com", false},   {"https://example.com/%zz", false},
+      {"https://example.com/%2", false}, {"www.example.com", false},
+      {"://example.com", false},         {"https://例え.jp", false},
   };
   for (const Case& c : cases) {
     const Outcome outcome = probe(c.address);
@@ -69,4 +65,4 @@ TEST(DefaultBrowserProbeTest, AddressThatIsNotAUrl) {
 }
 
 }  // namespace
-}  // namespace probes::default_browser
+}  // namespace probes::default_browser_probe

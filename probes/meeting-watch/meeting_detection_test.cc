@@ -88,11 +88,14 @@ TEST(MeetingDetectionTest, BrowsersAndTheirWindows) {
   };
   const Case cases[] = {
       {"nothing running", world({}, {}), {}},
-      {"meeting in chrome", world({app(810, kChrome)}, {window(810, "Meet \u2013 abc-defg-hij")}),
+      {"meeting in chrome",
+       world({app(810, kChrome)}, {window(810, "Meet \u2013 abc-defg-hij")}),
        {true, 810, "Google Chrome", "Google Meet"}},
-      {"small letters in safari", world({app(850, kSafari)}, {window(850, "my zoom meeting")}),
+      {"small letters in safari",
+       world({app(850, kSafari)}, {window(850, "my zoom meeting")}),
        {true, 850, "Safari", "Zoom"}},
-      {"brave's own name", world({app(830, "com.brave.Browser")}, {window(830, "Webex")}),
+      {"brave's own name",
+       world({app(830, "com.brave.Browser")}, {window(830, "Webex")}),
        {true, 830, "Brave Browser", "Webex"}},
       {"arc and edge",
        world({app(860, "company.thebrowser.Browser"), app(820, "com.microsoft.edgemac")},
@@ -102,14 +105,16 @@ TEST(MeetingDetectionTest, BrowsersAndTheirWindows) {
       {"bundle identifier compared exactly", world({app(810, "com.google.chrome")}, {window(810, "Google Meet")}), {}},
       {"a window of another process", world({app(810, kChrome)}, {window(811, "Google Meet")}), {}},
       // The browser tried first wins, whatever the order of applications and windows.
-      {"two browsers", world({app(840, kFirefox), app(810, kChrome)}, {window(840, "Zoom Meeting"), window(810, "Webex")}),
+      {"two browsers",
+       world({app(840, kFirefox), app(810, kChrome)}, {window(840, "Zoom Meeting"), window(810, "Webex")}),
        {true, 810, "Google Chrome", "Webex"}},
       // Within a browser the front-most title that holds a pattern decides.
       {"front window first",
        world({app(810, kChrome)}, {window(810, "Walking around"), window(810, "Meet - abc")}),
        {true, 810, "Google Chrome", "Around"}},
       {"first application with the identifier",
-       world({app(810, kChrome), app(811, kChrome)}, {window(811, "Google Meet")}), {}},
+       world({app(810, kChrome), app(811, kChrome)}, {window(811, "Google Meet")}),
+       {}},
       // The window server's windows: on screen, in layer 0, with a name.
       {"layers and names",
        world({app(810, kChrome)},
@@ -118,10 +123,11 @@ TEST(MeetingDetectionTest, BrowsersAndTheirWindows) {
               window(810, "Zoom Meeting", R"("kCGWindowLayer": 0.0)")}),
        {true, 810, "Google Chrome", "Zoom"}},
       {"owner that is not a whole number",
-       world({app(810, kChrome)},
-             {R"({"kCGWindowOwnerPID": "810", "kCGWindowName": "Google Meet", "kCGWindowLayer": 0, "kCGWindowIsOnscreen": true})",
-              R"({"kCGWindowOwnerPID": 810.5, "kCGWindowName": "Google Meet", "kCGWindowLayer": 0, "kCGWindowIsOnscreen": true})",
-              R"({"kCGWindowOwnerPID": 810, "kCGWindowName": ["Google Meet"], "kCGWindowLayer": 0, "kCGWindowIsOnscreen": true})"}),
+       world(
+           {app(810, kChrome)},
+           {R"({"kCGWindowOwnerPID": "810", "kCGWindowName": "Google Meet", "kCGWindowLayer": 0, "kCGWindowIsOnscreen": true})",
+            R"({"kCGWindowOwnerPID": 810.5, "kCGWindowName": "Google Meet", "kCGWindowLayer": 0, "kCGWindowIsOnscreen": true})",
+            R"({"kCGWindowOwnerPID": 810, "kCGWindowName": ["Google Meet"], "kCGWindowLayer": 0, "kCGWindowIsOnscreen": true})"}),
        // None of these gives a title: the accessibility windows have none either.
        {}},
       {"an on-screen title keeps the off-screen meeting out",
@@ -129,17 +135,18 @@ TEST(MeetingDetectionTest, BrowsersAndTheirWindows) {
              {window(810, "Inbox"), window(810, "Meet - abc", R"("kCGWindowLayer": 0)", /*onScreen=*/false)}),
        {}},
       {"no title from the window server: accessibility",
-       world({app(810, kChrome, axWindows)},
-             {window(810, "Meet - abc", R"("kCGWindowLayer": 0)", /*onScreen=*/false)}),
+       world({app(810, kChrome, axWindows)}, {window(810, "Meet - abc", R"("kCGWindowLayer": 0)", /*onScreen=*/false)}),
        {true, 810, "Google Chrome", "Google Meet"}},
       {"accessibility titles that are not texts or are empty",
-       world({app(810, kChrome,
-                   R"({"AXWindows": [{"AXRole": "AXWindow"}, {"AXTitle": ""}, {"AXTitle": 5}, {"AXTitle": "Discord"}]})")},
-             {}),
+       world(
+           {app(810, kChrome,
+                R"({"AXWindows": [{"AXRole": "AXWindow"}, {"AXTitle": ""}, {"AXTitle": 5}, {"AXTitle": "Discord"}]})")},
+           {}),
        {true, 810, "Google Chrome", "Discord"}},
       {"windows that are not a list", world({app(810, kChrome, R"({"AXWindows": "Google Meet"})")}, {}), {}},
       {"not trusted: accessibility reads fail",
-       world({app(810, kChrome, axWindows)}, {}, R"("accessibility": {"trusted": false}, )"), {}},
+       world({app(810, kChrome, axWindows)}, {}, R"("accessibility": {"trusted": false}, )"),
+       {}},
   };
   for (const Case& c : cases) {
     ScopedWorld desktop(c.world);
@@ -154,8 +161,8 @@ TEST(MeetingDetectionTest, WhatOneDetectionAsks) {
   int pid = 900;
   for (const SupportedBrowser& browser : supportedBrowsers) {
     ++pid;
-    apps.push_back(app(pid, std::string(browser.bundleIdentifier), R"({"$id": "app)" + std::to_string(pid) +
-                                                                         R"(", "AXWindows": [{"AXTitle": "Docs"}]})"));
+    apps.push_back(app(pid, std::string(browser.bundleIdentifier),
+                       R"({"$id": "app)" + std::to_string(pid) + R"(", "AXWindows": [{"AXTitle": "Docs"}]})"));
     if (browser.name != "Arc") windows.push_back(window(pid, "Docs"));
   }
   ScopedWorld desktop(world(apps, windows));
@@ -165,7 +172,8 @@ TEST(MeetingDetectionTest, WhatOneDetectionAsks) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), R"({"op":"runningApplications"})"), 6);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), R"({"op":"windowList","options":17})"), 6);
   EXPECT_EQ(platform::testing::attributesRead(lines, "app903"), std::vector<std::string>{"AXWindows"});
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("\"read\"") != std::string::npos; }),
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("\"read\"") != std::string::npos; }),
             2);
   EXPECT_THAT(lines, Not(Contains(::testing::HasSubstr("trusted"))));
 }

@@ -108,7 +108,8 @@ void BM_IdleBetweenPolls(benchmark::State& state) {
   monitor.monitorMeetings();
   monitor.monitorMeetings();
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
-  const double pollsMs = static_cast<double>(t1.tv_sec - t0.tv_sec) * 1e3 + static_cast<double>(t1.tv_nsec - t0.tv_nsec) / 1e6;
+  const double pollsMs =
+      static_cast<double>(t1.tv_sec - t0.tv_sec) * 1e3 + static_cast<double>(t1.tv_nsec - t0.tv_nsec) / 1e6;
   state.counters["cpu_ms_two_polls"] = pollsMs;
   state.counters["cpu_ms_waiting"] = state.counters["cpu_ms_in_3s"] - pollsMs;
 }

@@ -22,7 +22,8 @@ TEST(MeetingMonitorTest, LineAtFirstPollAndOnEveryChange) {
     std::string world;
     std::string line;  // empty: nothing written
   };
-  const std::string none = R"({"event":"meetingStateChanged","data":{"meetingActive":false,"pid":null,"browser":"","platform":""}})";
+  const std::string none =
+      R"({"event":"meetingStateChanged","data":{"meetingActive":false,"pid":null,"browser":"","platform":""}})";
   const Step steps[] = {
       {"{}", none},  // the first poll always reports
       {"{}", ""},
@@ -54,12 +55,11 @@ TEST(MeetingMonitorTest, TimerFiringsKeepToTheirTimes) {
     int start, now, expected;  // milliseconds
   };
   const Case cases[] = {
-      {0, 0, 2000},      // the first firing, two seconds after the timer was set
-      {0, 2000, 4000},   // a firing on time
-      {0, 2150, 4000},   // a little late
-      {0, 5300, 6000},   // a poll ran past a firing: the next keeps to the grid
-      {500, 2499, 2500},
-      {500, 2500, 4500},
+      {0, 0, 2000},     // the first firing, two seconds after the timer was set
+      {0, 2000, 4000},  // a firing on time
+      {0, 2150, 4000},  // a little late
+      {0, 5300, 6000},  // a poll ran past a firing: the next keeps to the grid
+      {500, 2499, 2500}, {500, 2500, 4500},
   };
   for (const Case& c : cases)
     EXPECT_EQ(nextFiring(milliseconds(c.start), milliseconds(2000), milliseconds(c.now)), milliseconds(c.expected))

@@ -13,7 +13,7 @@
 #include "shared/target/target.h"
 #include "shared/text/text.h"
 
-namespace probes::page_tree {
+namespace probes::page_tree_dump {
 
 namespace {
 
@@ -190,4 +190,4 @@ int run(const std::vector<std::string>& args) {
   return 0;
 }
 
-}  // namespace probes::page_tree
+}  // namespace probes::page_tree_dump

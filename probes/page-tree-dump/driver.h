@@ -10,7 +10,7 @@
 
 #include "probes/page-tree-dump/pruned_tree.h"
 
-namespace probes::page_tree {
+namespace probes::page_tree_dump {
 
 // What the command line asks for. A run starts strict and content-only and no option clears
 // them: every run from the command line is strict and content-only, whatever the usage says.
@@ -44,4 +44,4 @@ void dumpPrunedTree(std::string_view browserKey, const std::optional<std::string
 // status 0; every other run ends with 0.
 int run(const std::vector<std::string>& args);
 
-}  // namespace probes::page_tree
+}  // namespace probes::page_tree_dump

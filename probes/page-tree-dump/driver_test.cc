@@ -13,7 +13,7 @@
 #include "platform/testing.h"
 #include "shared/text/text.h"
 
-namespace probes::page_tree {
+namespace probes::page_tree_dump {
 namespace {
 
 using platform::testing::App;
@@ -231,4 +231,4 @@ TEST(PageTreeDriverTest, SwitchesTheBrowsersFullTreeOn) {
 }
 
 }  // namespace
-}  // namespace probes::page_tree
+}  // namespace probes::page_tree_dump

@@ -7,7 +7,7 @@
 #include "shared/text/regex.h"
 #include "shared/text/text.h"
 
-namespace probes::page_tree {
+namespace probes::page_tree_dump {
 
 const std::array<std::string_view, 8> kSkipRoles = {
     "AXScrollBar", "AXToolbar", "AXMenuBar", "AXMenu", "AXValueIndicator", "AXGrowArea", "AXRuler", "AXRulerMarker",
@@ -128,4 +128,4 @@ bool meetsLengthRequirement(std::string_view text, bool strict, const PruneRules
   return text::characterCount(text) >= (strict ? rules.strictMinTextLength : rules.minTextLength);
 }
 
-}  // namespace probes::page_tree
+}  // namespace probes::page_tree_dump

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace probes::page_tree {
+namespace probes::page_tree_dump {
 
 // Depth and length limits of the two modes.
 struct PruneRules {
@@ -38,4 +38,4 @@ bool isNoise(std::string_view text, bool strict);
 // At least the mode's least length, in user-perceived characters.
 bool meetsLengthRequirement(std::string_view text, bool strict, const PruneRules& rules = kPruneRules);
 
-}  // namespace probes::page_tree
+}  // namespace probes::page_tree_dump

@@ -8,7 +8,7 @@
 #include "shared/text/regex.h"
 #include "shared/text/text.h"
 
-namespace probes::page_tree {
+namespace probes::page_tree_dump {
 namespace {
 
 TEST(FiltersTest, NoiseByModeAfterTrimmingAndLowerCasing) {
@@ -84,11 +84,36 @@ bool noiseByEveryPattern(std::string_view text, bool strict) {
 
 TEST(FiltersTest, NoiseAgreesWithTryingEveryPattern) {
   std::vector<std::string> texts = {
-      "", " ", "  close  ", "close\u0301 x", "x close\u0301", "\u0301close x", "x \u0301close",
-      "CLOSE x", "x \u212Aey", "\u00D7\u0301 x", "x \u2715", "please wait a moment", "a please wait",
-      "notification center", "my notification", "notifications x", "sign in\u00A0now", "x  ok",
-      "12:30 pm", "\u0661\u0662:\u0663\u0664", "\uFF11\uFF12:\uFF13\uFF14", "\u0663h ago", "3 \u0127ours",
-      "\u00B2:30", "\u2460:30", "x 12:30", "3hours ago", "5 m\u0131n", "42", "a\xFF close",
+      "",
+      " ",
+      "  close  ",
+      "close\u0301 x",
+      "x close\u0301",
+      "\u0301close x",
+      "x \u0301close",
+      "CLOSE x",
+      "x \u212Aey",
+      "\u00D7\u0301 x",
+      "x \u2715",
+      "please wait a moment",
+      "a please wait",
+      "notification center",
+      "my notification",
+      "notifications x",
+      "sign in\u00A0now",
+      "x  ok",
+      "12:30 pm",
+      "\u0661\u0662:\u0663\u0664",
+      "\uFF11\uFF12:\uFF13\uFF14",
+      "\u0663h ago",
+      "3 \u0127ours",
+      "\u00B2:30",
+      "\u2460:30",
+      "x 12:30",
+      "3hours ago",
+      "5 m\u0131n",
+      "42",
+      "a\xFF close",
   };
   // Every pattern alone, as the first and the last word group, inside a word, and with a mark.
   for (const auto* patterns : {&kUiNoisePatterns[0], &kStrictNoisePatterns[0]}) {
@@ -149,4 +174,4 @@ TEST(FiltersTest, LengthCountsUserPerceivedCharacters) {
 }
 
 }  // namespace
-}  // namespace probes::page_tree
+}  // namespace probes::page_tree_dump

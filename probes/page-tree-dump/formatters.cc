@@ -2,7 +2,7 @@
 #include "probes/page-tree-dump/pruned_tree.h"
 #include "shared/text/text.h"
 
-namespace probes::page_tree {
+namespace probes::page_tree_dump {
 
 namespace {
 
@@ -86,4 +86,4 @@ std::string PrunedTreeDumper::escapeString(std::string_view text) const {
   return text::replaceAll(out, "  ", " ");
 }
 
-}  // namespace probes::page_tree
+}  // namespace probes::page_tree_dump

@@ -5,7 +5,7 @@
 
 #include "probes/page-tree-dump/pruned_tree.h"
 
-namespace probes::page_tree {
+namespace probes::page_tree_dump {
 namespace {
 
 using ::testing::ElementsAre;
@@ -156,4 +156,4 @@ TEST(FormattersTest, ContentOnlyWritesTheTextsOfContentRoles) {
 }
 
 }  // namespace
-}  // namespace probes::page_tree
+}  // namespace probes::page_tree_dump

@@ -3,7 +3,7 @@
 #include "shared/accessibility/walk.h"
 #include "shared/text/text.h"
 
-namespace probes::page_tree {
+namespace probes::page_tree_dump {
 
 namespace {
 
@@ -60,4 +60,4 @@ std::optional<std::string> findPageURL(AXUIElementRef window, const AddressSearc
   return found;
 }
 
-}  // namespace probes::page_tree
+}  // namespace probes::page_tree_dump

@@ -8,7 +8,7 @@
 
 #include "shared/accessibility/accessors.h"
 
-namespace probes::page_tree {
+namespace probes::page_tree_dump {
 
 struct AddressSearchRules {
   int maxDepth = 50;  // elements down to depth 49 are examined
@@ -20,4 +20,4 @@ inline constexpr AddressSearchRules kAddressSearchRules{};
 std::optional<std::string> findPageURL(accessibility::AXUIElementRef window,
                                        const AddressSearchRules& rules = kAddressSearchRules);
 
-}  // namespace probes::page_tree
+}  // namespace probes::page_tree_dump

@@ -7,7 +7,7 @@
 
 #include "platform/testing.h"
 
-namespace probes::page_tree {
+namespace probes::page_tree_dump {
 namespace {
 
 using platform::testing::attributesRead;
@@ -105,4 +105,4 @@ TEST(PageAddressTest, ACycleEndsTheWalk) {
 }
 
 }  // namespace
-}  // namespace probes::page_tree
+}  // namespace probes::page_tree_dump

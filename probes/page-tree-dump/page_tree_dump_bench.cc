@@ -44,7 +44,7 @@ std::size_t countRoundTrips(const std::vector<std::string>& args) {
   platform::testing::JournalCapture journal;
   {
     bench::QuietStdout quiet;
-    (void)probes::page_tree::run(args);
+    (void)probes::page_tree_dump::run(args);
   }
   std::size_t trips = 0;
   for (const std::string& line : journal.lines())
@@ -56,7 +56,7 @@ void BM_DumpPage(benchmark::State& state) {
   const int elements = static_cast<int>(state.range(0));
   platform::testing::ScopedWorld world(generatePage(elements));
   const std::vector<std::string> args = {"page-tree-dump", "comet"};
-  bench::benchmarkProgram(state, probes::page_tree::run, args, elements);
+  bench::benchmarkProgram(state, probes::page_tree_dump::run, args, elements);
   state.counters["round_trips_per_element"] =
       static_cast<double>(countRoundTrips(args)) / static_cast<double>(platform::currentWorld().elementCount());
 }

@@ -5,7 +5,7 @@
 
 #include "shared/text/text.h"
 
-namespace probes::page_tree {
+namespace probes::page_tree_dump {
 
 namespace {
 
@@ -81,4 +81,4 @@ std::optional<PrunedNode> PrunedTreeDumper::build(AXUIElementRef element, std::i
   return node;
 }
 
-}  // namespace probes::page_tree
+}  // namespace probes::page_tree_dump

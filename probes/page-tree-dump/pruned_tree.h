@@ -14,7 +14,7 @@
 #include "shared/accessibility/accessors.h"
 #include "shared/accessibility/visited.h"
 
-namespace probes::page_tree {
+namespace probes::page_tree_dump {
 
 using accessibility::AXUIElementRef;
 
@@ -47,10 +47,10 @@ class PrunedTreeDumper {
   const std::vector<std::string>& output() const { return output_; }
 
   // The filters in this dumper's mode.
-  bool isNoise(std::string_view text) const { return page_tree::isNoise(text, strictMode_); }
-  bool shouldSkipRole(std::string_view role) const { return page_tree::shouldSkipRole(role, strictMode_); }
+  bool isNoise(std::string_view text) const { return page_tree_dump::isNoise(text, strictMode_); }
+  bool shouldSkipRole(std::string_view role) const { return page_tree_dump::shouldSkipRole(role, strictMode_); }
   bool meetsLengthRequirement(std::string_view text) const {
-    return page_tree::meetsLengthRequirement(text, strictMode_, rules_);
+    return page_tree_dump::meetsLengthRequirement(text, strictMode_, rules_);
   }
 
   // The pruned tree of `element`, visited at `depth`; none when the element is beyond the depth
@@ -79,4 +79,4 @@ class PrunedTreeDumper {
   PruneRules rules_;
 };
 
-}  // namespace probes::page_tree
+}  // namespace probes::page_tree_dump

@@ -7,7 +7,7 @@
 
 #include "platform/testing.h"
 
-namespace probes::page_tree {
+namespace probes::page_tree_dump {
 namespace {
 
 using platform::testing::attributesRead;
@@ -214,4 +214,4 @@ TEST(PrunedTreeTest, MeaningfulMeansTextHereOrBelow) {
 }
 
 }  // namespace
-}  // namespace probes::page_tree
+}  // namespace probes::page_tree_dump

@@ -1,6 +1,5 @@
 #include "probes/window-title-probe/driver.h"
 
-
 #include "shared/accessibility/accessors.h"
 #include "shared/accessibility/read_snapshot.h"
 #include "shared/json/writer.h"
@@ -8,7 +7,7 @@
 #include "shared/target/target.h"
 #include "shared/text/text.h"
 
-namespace probes::window_title {
+namespace probes::window_title_probe {
 
 std::string_view errorLine(WindowTitleError error) {
   switch (error) {
@@ -78,4 +77,4 @@ int run(const std::vector<std::string>& args) {
   return 0;
 }
 
-}  // namespace probes::window_title
+}  // namespace probes::window_title_probe

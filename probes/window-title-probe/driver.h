@@ -13,7 +13,7 @@
 #include "platform/value.h"
 #include "platform/workspace.h"
 
-namespace probes::window_title {
+namespace probes::window_title_probe {
 
 enum class WindowTitleError { appNotFound, missingAppName, failedToGetWindow, failedToGetTitle, jsonEncodingFailed };
 
@@ -34,4 +34,4 @@ std::variant<std::string, WindowTitleError> resultLine(std::string_view appName,
 // The program: one line on standard output, status 0.
 int run(const std::vector<std::string>& args);
 
-}  // namespace probes::window_title
+}  // namespace probes::window_title_probe

@@ -5,7 +5,7 @@
 
 #include "platform/testing.h"
 
-namespace probes::window_title {
+namespace probes::window_title_probe {
 namespace {
 
 using platform::testing::App;
@@ -44,16 +44,17 @@ TEST(WindowTitleGetPidTest, WholeNameInAnyCaseFirstInListOrder) {
 }
 
 TEST(WindowTitleProbeTest, LinesForEachOutcome) {
-  const Desktop desktop{.applications = {
-                            App{.pid = 10, .localizedName = "Notes", .focusedWindow = R"({"AXTitle": "Shopping list"})"},
-                            App{.pid = 11, .localizedName = "Empty", .focusedWindow = R"({"AXTitle": ""})"},
-                            App{.pid = 12, .localizedName = "Paths", .focusedWindow = R"({"AXTitle": "a/b \"c\" \\ é—"})"},
-                            App{.pid = 13, .localizedName = "Windowless", .element = R"({"AXRole": "AXApplication"})"},
-                            App{.pid = 14, .localizedName = "Odd", .element = R"({"AXFocusedWindow": "not an element"})"},
-                            App{.pid = 15, .localizedName = "Untitled", .focusedWindow = R"({"AXRole": "AXWindow"})"},
-                            App{.pid = 16, .localizedName = "Numbered", .focusedWindow = R"({"AXTitle": 7})"},
-                            App{.pid = 17, .localizedName = "Gone"},
-                        }};
+  const Desktop desktop{
+      .applications = {
+          App{.pid = 10, .localizedName = "Notes", .focusedWindow = R"({"AXTitle": "Shopping list"})"},
+          App{.pid = 11, .localizedName = "Empty", .focusedWindow = R"({"AXTitle": ""})"},
+          App{.pid = 12, .localizedName = "Paths", .focusedWindow = R"({"AXTitle": "a/b \"c\" \\ é—"})"},
+          App{.pid = 13, .localizedName = "Windowless", .element = R"({"AXRole": "AXApplication"})"},
+          App{.pid = 14, .localizedName = "Odd", .element = R"({"AXFocusedWindow": "not an element"})"},
+          App{.pid = 15, .localizedName = "Untitled", .focusedWindow = R"({"AXRole": "AXWindow"})"},
+          App{.pid = 16, .localizedName = "Numbered", .focusedWindow = R"({"AXTitle": 7})"},
+          App{.pid = 17, .localizedName = "Gone"},
+      }};
   ScopedWorld world(desktop);
   struct Case {
     std::vector<std::string> args;
@@ -75,20 +76,20 @@ TEST(WindowTitleProbeTest, LinesForEachOutcome) {
 }
 
 TEST(WindowTitleProbeTest, ReadsWithoutAskingAndChangesNothing) {
-  ScopedWorld world(Desktop{.applications = {App{.pid = 10, .localizedName = "Notes",
-                                                 .focusedWindow = R"({"$id": "w", "AXTitle": "List"})"}}});
+  ScopedWorld world(
+      Desktop{.applications = {
+                  App{.pid = 10, .localizedName = "Notes", .focusedWindow = R"({"$id": "w", "AXTitle": "List"})"}}});
   JournalCapture journal;
   runCapturing(run, {"p", "Notes"});
-  EXPECT_THAT(journal.lines(),
-              ElementsAre(R"({"op":"runningApplications"})", R"({"op":"createApplication","pid":10})",
-                          R"({"op":"read","element":"e1","attribute":"AXFocusedWindow"})",
-                          R"({"op":"read","element":"w","attribute":"AXTitle"})"));
+  EXPECT_THAT(journal.lines(), ElementsAre(R"({"op":"runningApplications"})", R"({"op":"createApplication","pid":10})",
+                                           R"({"op":"read","element":"e1","attribute":"AXFocusedWindow"})",
+                                           R"({"op":"read","element":"w","attribute":"AXTitle"})"));
 }
 
 TEST(WindowTitleProbeTest, UntrustedProcessFailsAtTheWindow) {
-  ScopedWorld world(Desktop{.trusted = false,
-                            .applications = {App{.pid = 10, .localizedName = "Notes",
-                                                 .focusedWindow = R"({"AXTitle": "List"})"}}});
+  ScopedWorld world(
+      Desktop{.trusted = false,
+              .applications = {App{.pid = 10, .localizedName = "Notes", .focusedWindow = R"({"AXTitle": "List"})"}}});
   EXPECT_EQ(runCapturing(run, {"p", "Notes"}), "{\"error\": \"Failed to get focused window\"}\n");
 }
 
@@ -98,4 +99,4 @@ TEST(WindowTitleProbeTest, ResultThatIsNotUtf8IsAnEncodingFailure) {
 }
 
 }  // namespace
-}  // namespace probes::window_title
+}  // namespace probes::window_title_probe

@@ -49,7 +49,8 @@ TEST(ChatResultTest, ShapesWriteOnlyTheirFlags) {
   EXPECT_EQ(*json::writeCompact(four.toJson()),
             R"({"chatName":"Chat","content":[],"isGroup":false,"isShowingLatestMessages":true})");
   ReadableExtractionResult thread{"Thread in x", {}, false, {}, true};
-  EXPECT_EQ(*json::writeCompact(thread.toJson()), R"({"chatName":"Thread in x","content":[],"isGroup":false,"isThread":true})");
+  EXPECT_EQ(*json::writeCompact(thread.toJson()),
+            R"({"chatName":"Thread in x","content":[],"isGroup":false,"isThread":true})");
 }
 
 TEST(DesktopOptionsTest, LookAtTheFirstArgumentOnly) {
@@ -58,9 +59,12 @@ TEST(DesktopOptionsTest, LookAtTheFirstArgumentOnly) {
     bool help, debug;
   };
   const Case cases[] = {
-      {{"reader"}, false, false},         {{"reader", "--HELP"}, true, false},
-      {{"reader", "-H", "-d"}, true, false}, {{"reader", "-D"}, false, true},
-      {{"reader", "x", "--debug"}, false, false}, {{"reader", "--debugging"}, false, false},
+      {{"reader"}, false, false},
+      {{"reader", "--HELP"}, true, false},
+      {{"reader", "-H", "-d"}, true, false},
+      {{"reader", "-D"}, false, true},
+      {{"reader", "x", "--debug"}, false, false},
+      {{"reader", "--debugging"}, false, false},
   };
   for (const Case& c : cases) {
     DesktopOptions o = parseDesktopOptions(c.args);

@@ -30,7 +30,8 @@ template <typename Messages, typename Format>
 std::vector<std::string> renderMessageLines(const Messages& messages, Format formatTimestamp) {
   std::vector<std::string> lines;
   lines.reserve(messages.size());
-  for (const auto& m : messages) lines.push_back(renderReadableLine(m.sender, formatTimestamp(m.date, m.time), m.message));
+  for (const auto& m : messages)
+    lines.push_back(renderReadableLine(m.sender, formatTimestamp(m.date, m.time), m.message));
   return lines;
 }
 

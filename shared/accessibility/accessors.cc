@@ -36,8 +36,7 @@ std::optional<ElementList> elementList(AXUIElementRef element, std::string_view 
 
 std::optional<platform::Value> copyAttr(AXUIElementRef element, std::string_view attributeName) {
   std::optional<platform::Value> value;
-  if (readAttribute(element, attributeName, value) != platform::ax::Error::success)
-    return std::nullopt;
+  if (readAttribute(element, attributeName, value) != platform::ax::Error::success) return std::nullopt;
   return value;
 }
 

@@ -15,9 +15,7 @@ ReadSnapshot*& currentSlot() {
 
 }  // namespace
 
-ReadSnapshot::ReadSnapshot(AttributeNames walked) : walk_(walked) {
-  previous_ = std::exchange(currentSlot(), this);
-}
+ReadSnapshot::ReadSnapshot(AttributeNames walked) : walk_(walked) { previous_ = std::exchange(currentSlot(), this); }
 
 ReadSnapshot::~ReadSnapshot() {
   currentSlot() = previous_;
@@ -159,8 +157,10 @@ platform::ax::Error ReadSnapshot::read(platform::ElementRef element, std::string
                                        std::optional<platform::Value>& value) {
   const platform::Value* shared = nullptr;
   const platform::ax::Error error = read(element, attribute, shared);
-  if (shared) value = *shared;
-  else value.reset();
+  if (shared)
+    value = *shared;
+  else
+    value.reset();
   return error;
 }
 

@@ -124,10 +124,10 @@ class ReadSnapshot {
   AttributeNames walk_;
   ElementTable<Entry> entries_;
   Arena arena_;
-  std::vector<std::string_view> names_;              // every attribute name answered, by number
-  std::set<std::string, std::less<>> ownedNames_;    // those that no walk's set holds
-  std::vector<std::string_view> missing_;                   // reused by each batched fetch
-  std::vector<platform::ax::AttributeOutcome> outcomes_;    // likewise
+  std::vector<std::string_view> names_;                   // every attribute name answered, by number
+  std::set<std::string, std::less<>> ownedNames_;         // those that no walk's set holds
+  std::vector<std::string_view> missing_;                 // reused by each batched fetch
+  std::vector<platform::ax::AttributeOutcome> outcomes_;  // likewise
   Stats stats_;
   ReadSnapshot* previous_;
 };

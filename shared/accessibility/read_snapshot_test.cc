@@ -77,10 +77,9 @@ TEST(ReadSnapshotTest, AWriteForgetsAndAFreshSnapshotReadsAgain) {
   }
   // Without a snapshot every call reads.
   getRole(win);
-  EXPECT_THAT(journal.lines(),
-              ElementsAre(read("win", "AXRole"),
-                          R"({"op":"set","element":"app","attribute":"AXEnhancedUserInterface"})",
-                          read("win", "AXRole"), read("win", "AXRole"), read("win", "AXRole")));
+  EXPECT_THAT(journal.lines(), ElementsAre(read("win", "AXRole"),
+                                           R"({"op":"set","element":"app","attribute":"AXEnhancedUserInterface"})",
+                                           read("win", "AXRole"), read("win", "AXRole"), read("win", "AXRole")));
 }
 
 TEST(ReadSnapshotTest, SnapshotsNestAndRestore) {
@@ -108,12 +107,11 @@ TEST(ReadSnapshotTest, DeclaredAttributesComeInOneBatchPerElement) {
   }
   getTitle(win);  // outside the declared set: a read of its own
   getTitle(win);
-  EXPECT_THAT(
-      journal.lines(),
-      ElementsAre(R"({"op":"readMultiple","element":"win","attributes":["AXRole","AXValue","AXChildren"]})",
-                  R"({"op":"readMultiple","element":"row","attributes":["AXRole","AXValue","AXChildren"]})",
-                  R"({"op":"readMultiple","element":"far","attributes":["AXRole","AXValue","AXChildren"]})",
-                  read("win", "AXTitle")));
+  EXPECT_THAT(journal.lines(),
+              ElementsAre(R"({"op":"readMultiple","element":"win","attributes":["AXRole","AXValue","AXChildren"]})",
+                          R"({"op":"readMultiple","element":"row","attributes":["AXRole","AXValue","AXChildren"]})",
+                          R"({"op":"readMultiple","element":"far","attributes":["AXRole","AXValue","AXChildren"]})",
+                          read("win", "AXTitle")));
   // win used all three; each row used its role and value but not its children.
   EXPECT_EQ(snapshot.stats().roundTrips, 4u);
   EXPECT_EQ(snapshot.stats().batchedValues, 9u);
@@ -142,10 +140,10 @@ TEST(ReadSnapshotTest, AnElementThatCannotBeAskedFailsEverySlot) {
   EXPECT_EQ(snapshot.read(gone, "AXRole", value), platform::ax::Error::invalidUIElement);
   EXPECT_EQ(snapshot.read(gone, "AXChildren", value), platform::ax::Error::invalidUIElement);
   EXPECT_FALSE(value);
-  EXPECT_THAT(journal.lines(), ElementsAre(R"({"op":"createApplication","pid":99})",
-                                           R"({"op":"readMultiple","element":"pid99","attributes":["AXRole","AXValue","AXChildren"]})"));
+  EXPECT_THAT(journal.lines(),
+              ElementsAre(R"({"op":"createApplication","pid":99})",
+                          R"({"op":"readMultiple","element":"pid99","attributes":["AXRole","AXValue","AXChildren"]})"));
 }
-
 
 std::string readMultiple(const char* element, const char* attributes) {
   return R"({"op":"readMultiple","element":")" + std::string(element) + R"(","attributes":[)" + attributes + "]}";
@@ -172,12 +170,11 @@ TEST(WalkReadsTest, AWalkFetchesItsSetAndALaterWalkOnlyWhatIsMissingInOneBatch) 
     getRole(win);   // answered by the first walk
     getValue(world.element("row"));
   }
-  EXPECT_THAT(journal.lines(),
-              ElementsAre(readMultiple("win", R"("AXRole","AXChildren")"),
-                          readMultiple("row", R"("AXRole","AXChildren")"),
-                          readMultiple("far", R"("AXRole","AXChildren")"),
-                          readMultiple("win", R"("AXValue","AXTitle")"),
-                          readMultiple("row", R"("AXValue","AXTitle")")));
+  EXPECT_THAT(
+      journal.lines(),
+      ElementsAre(readMultiple("win", R"("AXRole","AXChildren")"), readMultiple("row", R"("AXRole","AXChildren")"),
+                  readMultiple("far", R"("AXRole","AXChildren")"), readMultiple("win", R"("AXValue","AXTitle")"),
+                  readMultiple("row", R"("AXValue","AXTitle")")));
   EXPECT_EQ(snapshot.stats().roundTrips, 5u);
   EXPECT_EQ(snapshot.stats().batchedValues, 10u);
   // No walk asked for the children of either row, nor for the title of the first.

@@ -33,8 +33,8 @@ struct Descent {
 namespace walk_detail {
 
 template <class Visit>
-bool walkFrom(AXUIElementRef element, std::optional<AXUIElementRef> parent, int depth, int depthLimit,
-              Visited& visited, Visit& visit);
+bool walkFrom(AXUIElementRef element, std::optional<AXUIElementRef> parent, int depth, int depthLimit, Visited& visited,
+              Visit& visit);
 
 template <class Visit>
 bool walkChildren(const std::optional<ElementList>& children, AXUIElementRef parent, int depth, int depthLimit,
@@ -46,8 +46,8 @@ bool walkChildren(const std::optional<ElementList>& children, AXUIElementRef par
 }
 
 template <class Visit>
-bool walkFrom(AXUIElementRef element, std::optional<AXUIElementRef> parent, int depth, int depthLimit,
-              Visited& visited, Visit& visit) {
+bool walkFrom(AXUIElementRef element, std::optional<AXUIElementRef> parent, int depth, int depthLimit, Visited& visited,
+              Visit& visit) {
   if (depth >= depthLimit || !visited.firstVisit(element)) return false;
   auto answer = [&] {
     if constexpr (std::is_invocable_v<Visit&, AXUIElementRef, int, std::optional<AXUIElementRef>>)
@@ -87,11 +87,14 @@ template <class Matches>
 std::optional<AXUIElementRef> findFirst(AXUIElementRef root, int depthLimit, Visited& visited, Matches&& matches,
                                         int depth = 0) {
   std::optional<AXUIElementRef> found;
-  walk(root, depthLimit, visited, [&](AXUIElementRef element, int) {
-    if (!matches(element)) return Next::descend;
-    found = element;
-    return Next::stop;
-  }, depth);
+  walk(
+      root, depthLimit, visited,
+      [&](AXUIElementRef element, int) {
+        if (!matches(element)) return Next::descend;
+        found = element;
+        return Next::stop;
+      },
+      depth);
   return found;
 }
 
@@ -107,10 +110,13 @@ std::optional<AXUIElementRef> findFirst(AXUIElementRef root, int depthLimit, Mat
 template <class Probe>
 auto findFirstValue(AXUIElementRef root, int depthLimit, Probe&& probe, int depth = 0) {
   std::decay_t<std::invoke_result_t<Probe&, AXUIElementRef>> found;
-  walk(root, depthLimit, [&](AXUIElementRef element, int) {
-    found = probe(element);
-    return found ? Next::stop : Next::descend;
-  }, depth);
+  walk(
+      root, depthLimit,
+      [&](AXUIElementRef element, int) {
+        found = probe(element);
+        return found ? Next::stop : Next::descend;
+      },
+      depth);
   return found;
 }
 

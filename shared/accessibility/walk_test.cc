@@ -31,20 +31,25 @@ constexpr const char* kTree = R"({"applications": [{"pid": 1, "element": {"$id":
 struct Case {
   const char* name;
   int depthLimit;
-  const char* skipAt;  // the visit answers skip here
-  const char* stopAt;  // ... and stop here
+  const char* skipAt;                // the visit answers skip here
+  const char* stopAt;                // ... and stop here
   std::vector<std::string> visited;  // "id@depth<parent", in order
 };
 
 TEST(WalkTest, VisitsEachElementOnceAboveTheLimitAndHonoursSkipAndStop) {
   const Case cases[] = {
-      {"whole tree, each element once", 10, "", "",
+      {"whole tree, each element once",
+       10,
+       "",
+       "",
        {"root@0<", "a@1<root", "a1@2<a", "shared@2<a", "deep@3<shared", "b@1<root"}},
-      {"the limit leaves deeper elements out", 3, "", "",
-       {"root@0<", "a@1<root", "a1@2<a", "shared@2<a", "b@1<root"}},
+      {"the limit leaves deeper elements out", 3, "", "", {"root@0<", "a@1<root", "a1@2<a", "shared@2<a", "b@1<root"}},
       {"a limit of one is the root alone", 1, "", "", {"root@0<"}},
       {"a limit of zero visits nothing", 0, "", "", {}},
-      {"skip leaves the subtree, not its later copies", 10, "a", "",
+      {"skip leaves the subtree, not its later copies",
+       10,
+       "a",
+       "",
        {"root@0<", "a@1<root", "b@1<root", "shared@2<b", "deep@3<shared"}},
       {"stop ends the whole walk", 10, "", "shared", {"root@0<", "a@1<root", "a1@2<a", "shared@2<a"}},
   };
@@ -52,14 +57,14 @@ TEST(WalkTest, VisitsEachElementOnceAboveTheLimitAndHonoursSkipAndStop) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> seen;
-    const bool stopped = walk(world.element("root"), c.depthLimit,
-                              [&](AXUIElementRef element, int depth, std::optional<AXUIElementRef> parent) {
-                                const std::string id = platform::testing::idOf(element);
-                                seen.push_back(id + "@" + std::to_string(depth) + "<" +
-                                               (parent ? platform::testing::idOf(*parent) : ""));
-                                if (id == c.stopAt) return Next::stop;
-                                return id == c.skipAt ? Next::skip : Next::descend;
-                              });
+    const bool stopped = walk(
+        world.element("root"), c.depthLimit,
+        [&](AXUIElementRef element, int depth, std::optional<AXUIElementRef> parent) {
+          const std::string id = platform::testing::idOf(element);
+          seen.push_back(id + "@" + std::to_string(depth) + "<" + (parent ? platform::testing::idOf(*parent) : ""));
+          if (id == c.stopAt) return Next::stop;
+          return id == c.skipAt ? Next::skip : Next::descend;
+        });
     EXPECT_EQ(seen, c.visited);
     EXPECT_EQ(stopped, std::string(c.stopAt) != "");
   }

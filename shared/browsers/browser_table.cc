@@ -13,16 +13,11 @@ struct Row {
 };
 
 constexpr Row kRows[] = {
-    {"chrome", "com.google.Chrome", "Google Chrome"},
-    {"brave", "com.brave.Browser", "Brave"},
-    {"safari", "com.apple.Safari", "Safari"},
-    {"firefox", "org.mozilla.firefox", "Firefox"},
-    {"arc", "company.thebrowser.Browser", "Arc"},
-    {"edge", "com.microsoft.edgemac", "Microsoft Edge"},
-    {"opera", "com.operasoftware.Opera", "Opera"},
-    {"atlas", "com.openai.atlas", "ChatGPT Atlas"},
-    {"comet", "ai.perplexity.comet", "Comet"},
-    {"dia", "company.thebrowser.dia", "Dia"},
+    {"chrome", "com.google.Chrome", "Google Chrome"}, {"brave", "com.brave.Browser", "Brave"},
+    {"safari", "com.apple.Safari", "Safari"},         {"firefox", "org.mozilla.firefox", "Firefox"},
+    {"arc", "company.thebrowser.Browser", "Arc"},     {"edge", "com.microsoft.edgemac", "Microsoft Edge"},
+    {"opera", "com.operasoftware.Opera", "Opera"},    {"atlas", "com.openai.atlas", "ChatGPT Atlas"},
+    {"comet", "ai.perplexity.comet", "Comet"},        {"dia", "company.thebrowser.dia", "Dia"},
 };
 
 }  // namespace

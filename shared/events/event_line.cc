@@ -1,6 +1,5 @@
 #include "shared/events/event_line.h"
 
-
 #include "shared/json/writer.h"
 #include "shared/program/output.h"
 #include "shared/text/text.h"

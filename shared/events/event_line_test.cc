@@ -14,8 +14,7 @@ TEST(EventLineTest, Lines) {
     std::optional<std::string> expected;
   };
   const Case cases[] = {
-      {"meetingStateChanged",
-       json::Value::object({{"isInMeeting", true}, {"pid", 501}, {"platform", "Google Meet"}}),
+      {"meetingStateChanged", json::Value::object({{"isInMeeting", true}, {"pid", 501}, {"platform", "Google Meet"}}),
        R"({"event":"meetingStateChanged","data":{"isInMeeting":true,"pid":501,"platform":"Google Meet"}})"},
       {"meetingStateChanged", json::Value::object({{"pid", nullptr}}),
        R"({"event":"meetingStateChanged","data":{"pid":null}})"},

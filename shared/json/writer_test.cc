@@ -51,7 +51,8 @@ TEST(JsonWriterTest, InsertionOrderAndPlainSlash) {
 TEST(JsonWriterTest, Compact) {
   EXPECT_EQ(*writeCompact(sample()), R"({"zeta":"a\/b","alpha":["x","y"],"mid":{"b":false,"a":3},"empty":[]})");
   EXPECT_EQ(*writeCompact(Value::object()), "{}");
-  EXPECT_EQ(*writeCompact(sample(), Slash::plain), R"({"zeta":"a/b","alpha":["x","y"],"mid":{"b":false,"a":3},"empty":[]})");
+  EXPECT_EQ(*writeCompact(sample(), Slash::plain),
+            R"({"zeta":"a/b","alpha":["x","y"],"mid":{"b":false,"a":3},"empty":[]})");
 }
 
 TEST(JsonWriterTest, StringEscapes) {

@@ -116,8 +116,7 @@ TEST(OpenTargetTest, ProgramsOwnRuleFindsTheApplication) {
 }
 
 TEST(OpenTargetTest, ReadingWithoutAskingFirst) {
-  const std::string mail =
-      R"({"pid": 8, "localizedName": "Mail", "element": {"AXFocusedWindow": {"$id": "w"}}})";
+  const std::string mail = R"({"pid": 8, "localizedName": "Mail", "element": {"AXFocusedWindow": {"$id": "w"}}})";
   const Plan plan{.application = FindApplication([] { return platform::workspace::runningApplications().front(); }),
                   .checkTrust = false,
                   .enhancedInterface = false,

@@ -38,16 +38,14 @@ std::string isoTimestamp(std::chrono::system_clock::time_point instant, bool wit
   const std::chrono::hh_mm_ss<milliseconds> tod(ms - day);
   char buf[64];
   if (withMillis) {
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02lld.%03lldZ",
-                  static_cast<int>(ymd.year()), unsigned(ymd.month()), unsigned(ymd.day()),
-                  static_cast<int>(tod.hours().count()), static_cast<int>(tod.minutes().count()),
-                  static_cast<long long>(tod.seconds().count()),
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02lld.%03lldZ", static_cast<int>(ymd.year()),
+                  unsigned(ymd.month()), unsigned(ymd.day()), static_cast<int>(tod.hours().count()),
+                  static_cast<int>(tod.minutes().count()), static_cast<long long>(tod.seconds().count()),
                   static_cast<long long>(tod.subseconds().count()));
   } else {
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02lldZ",
-                  static_cast<int>(ymd.year()), unsigned(ymd.month()), unsigned(ymd.day()),
-                  static_cast<int>(tod.hours().count()), static_cast<int>(tod.minutes().count()),
-                  static_cast<long long>(tod.seconds().count()));
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02lldZ", static_cast<int>(ymd.year()),
+                  unsigned(ymd.month()), unsigned(ymd.day()), static_cast<int>(tod.hours().count()),
+                  static_cast<int>(tod.minutes().count()), static_cast<long long>(tod.seconds().count()));
   }
   return buf;
 }
@@ -156,26 +154,23 @@ CivilDate addDays(const CivilDate& date, int days) {
 
 bool isValidDate(int year, int month, int day) {
   if (month < 1 || month > 12 || day < 1 || day > 31) return false;
-  return std::chrono::year_month_day{std::chrono::year(year),
-                                     std::chrono::month(static_cast<unsigned>(month)),
+  return std::chrono::year_month_day{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
                                      std::chrono::day(static_cast<unsigned>(day))}
       .ok();
 }
 
 std::string_view monthName(int month) {
-  static constexpr std::array<std::string_view, 12> kNames{
-      "January", "February", "March",     "April",   "May",      "June",
-      "July",    "August",   "September", "October", "November", "December"};
+  static constexpr std::array<std::string_view, 12> kNames{"January",   "February", "March",    "April",
+                                                           "May",       "June",     "July",     "August",
+                                                           "September", "October",  "November", "December"};
   return month >= 1 && month <= 12 ? kNames[static_cast<std::size_t>(month - 1)] : "";
 }
 
-std::string_view monthAbbreviation(int month) {
-  return monthName(month).substr(0, 3);
-}
+std::string_view monthAbbreviation(int month) { return monthName(month).substr(0, 3); }
 
 std::string_view weekdayName(int weekday) {
-  static constexpr std::array<std::string_view, 7> kNames{
-      "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  static constexpr std::array<std::string_view, 7> kNames{"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                          "Thursday", "Friday", "Saturday"};
   return weekday >= 1 && weekday <= 7 ? kNames[static_cast<std::size_t>(weekday - 1)] : "";
 }
 
@@ -201,12 +196,8 @@ std::optional<CivilDate> relativeDay(std::string_view lowercaseWord, const Civil
   return std::nullopt;
 }
 
-std::string isoTimestampMillis(std::chrono::system_clock::time_point instant) {
-  return isoTimestamp(instant, true);
-}
+std::string isoTimestampMillis(std::chrono::system_clock::time_point instant) { return isoTimestamp(instant, true); }
 
-std::string isoTimestampSeconds(std::chrono::system_clock::time_point instant) {
-  return isoTimestamp(instant, false);
-}
+std::string isoTimestampSeconds(std::chrono::system_clock::time_point instant) { return isoTimestamp(instant, false); }
 
 }  // namespace text

@@ -20,11 +20,10 @@ using std::chrono::milliseconds;
 using std::chrono::system_clock;
 
 // An instant from a UTC civil time, without going through the code under test.
-system_clock::time_point utc(int y, unsigned mo, unsigned d, int h = 0, int mi = 0, int s = 0,
-                             int ms = 0) {
+system_clock::time_point utc(int y, unsigned mo, unsigned d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
   const std::chrono::sys_days day{std::chrono::year(y) / std::chrono::month(mo) / std::chrono::day(d)};
-  return system_clock::time_point(day) + std::chrono::hours(h) + std::chrono::minutes(mi) +
-         std::chrono::seconds(s) + milliseconds(ms);
+  return system_clock::time_point(day) + std::chrono::hours(h) + std::chrono::minutes(mi) + std::chrono::seconds(s) +
+         milliseconds(ms);
 }
 
 TEST(LocalDate, DependsOnTheTimeZone) {
@@ -93,10 +92,9 @@ TEST(IsValidDate, GregorianRules) {
     int y, m, d;
     bool valid;
   } cases[] = {
-      {2025, 1, 31, true},  {2025, 4, 31, false}, {2025, 2, 28, true},  {2025, 2, 29, false},
-      {2024, 2, 29, true},  {2000, 2, 29, true},  {1900, 2, 29, false}, {2025, 12, 31, true},
-      {2025, 0, 1, false},  {2025, 13, 1, false}, {2025, 1, 0, false},  {2025, 1, 32, false},
-      {2025, -1, 1, false}, {2025, 1, -1, false},
+      {2025, 1, 31, true}, {2025, 4, 31, false}, {2025, 2, 28, true},  {2025, 2, 29, false}, {2024, 2, 29, true},
+      {2000, 2, 29, true}, {1900, 2, 29, false}, {2025, 12, 31, true}, {2025, 0, 1, false},  {2025, 13, 1, false},
+      {2025, 1, 0, false}, {2025, 1, 32, false}, {2025, -1, 1, false}, {2025, 1, -1, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(isValidDate(c.y, c.m, c.d), c.valid) << c.y << "-" << c.m << "-" << c.d;
@@ -128,14 +126,12 @@ TEST(IsoTimestamp, UtcWithTruncatedMilliseconds) {
   } cases[] = {
       {utc(2025, 1, 31, 12, 34, 56, 789), "2025-01-31T12:34:56.789Z", "2025-01-31T12:34:56Z"},
       {utc(2025, 1, 31), "2025-01-31T00:00:00.000Z", "2025-01-31T00:00:00Z"},
-      {utc(2025, 1, 31, 23, 59, 59, 999) + std::chrono::microseconds(999),
-       "2025-01-31T23:59:59.999Z", "2025-01-31T23:59:59Z"},
+      {utc(2025, 1, 31, 23, 59, 59, 999) + std::chrono::microseconds(999), "2025-01-31T23:59:59.999Z",
+       "2025-01-31T23:59:59Z"},
       {system_clock::time_point{}, "1970-01-01T00:00:00.000Z", "1970-01-01T00:00:00Z"},
       // Before 1970 the fraction still counts up from the earlier second.
-      {system_clock::time_point{} - milliseconds(1), "1969-12-31T23:59:59.999Z",
-       "1969-12-31T23:59:59Z"},
-      {system_clock::time_point{} - std::chrono::microseconds(1), "1969-12-31T23:59:59.999Z",
-       "1969-12-31T23:59:59Z"},
+      {system_clock::time_point{} - milliseconds(1), "1969-12-31T23:59:59.999Z", "1969-12-31T23:59:59Z"},
+      {system_clock::time_point{} - std::chrono::microseconds(1), "1969-12-31T23:59:59.999Z", "1969-12-31T23:59:59Z"},
       {utc(2024, 2, 29, 1, 2, 3, 4), "2024-02-29T01:02:03.004Z", "2024-02-29T01:02:03Z"},
   };
   for (const auto& c : cases) {

@@ -313,8 +313,7 @@ std::string Regex::replaceAll(std::string_view s, std::string_view replacement) 
   if (!m) return std::string(s);
   UErrorCode status = U_ZERO_ERROR;
   const icu::UnicodeString result = m->replaceAll(
-      icu::UnicodeString::fromUTF8(
-          icu::StringPiece(replacement.data(), static_cast<int32_t>(replacement.size()))),
+      icu::UnicodeString::fromUTF8(icu::StringPiece(replacement.data(), static_cast<int32_t>(replacement.size()))),
       status);
   // A malformed template (e.g. "$9" with fewer groups) leaves the text as it was.
   if (U_FAILURE(status)) return std::string(s);

@@ -79,14 +79,14 @@ TEST(Regex, AgreesWithTheMatcherReadingUtf8) {
   } patterns[] = {
       {"(\\d{1,2}):(\\d{2})\\s?(AM|PM)?", kRegexNone},
       {"(\\w+)\\s+(\\w+)", kRegexNone},
-      {"ss", kRegexCaseInsensitive},       // "ß" folds to two letters
+      {"ss", kRegexCaseInsensitive},  // "ß" folds to two letters
       {"\u00DF", kRegexCaseInsensitive},
-      {"k", kRegexCaseInsensitive},        // the Kelvin sign folds to "k"
-      {"s(t)", kRegexCaseInsensitive},     // the long s folds to "s"
-      {"ffi", kRegexCaseInsensitive},      // one ligature, three letters
+      {"k", kRegexCaseInsensitive},     // the Kelvin sign folds to "k"
+      {"s(t)", kRegexCaseInsensitive},  // the long s folds to "s"
+      {"ffi", kRegexCaseInsensitive},   // one ligature, three letters
       {"caf\u00E9", kRegexCaseInsensitive},
       {"e\u0301", kRegexNone},
-      {"\\X", kRegexNone},                 // grapheme clusters
+      {"\\X", kRegexNone},  // grapheme clusters
       {"\\b\\w", kRegexNone},
       {"(.)\\1", kRegexNone},
       {".", kRegexNone},
@@ -102,8 +102,8 @@ TEST(Regex, AgreesWithTheMatcherReadingUtf8) {
   const std::string texts[] = {
       "",
       "plain ascii 10:30 AM, read",
-      "caf\u00E9 10:30 PM caf\u00E9",             // composed
-      "cafe\u0301 x\u00E9x",                      // decomposed, then a lookbehind
+      "caf\u00E9 10:30 PM caf\u00E9",  // composed
+      "cafe\u0301 x\u00E9x",           // decomposed, then a lookbehind
       "STRASSE stra\u00DFe Stra\u1E9Ee",
       "\u212A Kelvin kk \u017Ft \u017FT",
       "o\uFB03ce office",
@@ -111,7 +111,8 @@ TEST(Regex, AgreesWithTheMatcherReadingUtf8) {
       "\u0130stanbul \u03A3\u0391\u03A3 \u0663:\u0664\u0665",
       "line\r\nnext\nlast",
       "\u00E9\u00E9\u00E9 aa bb",
-      "\xC3( a\xFF" "b \xE2\x82 \xF0\x9F\x98 \xC0\xAF \xED\xA0\x80 12:00",  // ill-formed
+      "\xC3( a\xFF"
+      "b \xE2\x82 \xF0\x9F\x98 \xC0\xAF \xED\xA0\x80 12:00",  // ill-formed
       "\xE2\x80\xA2 ok, READ",
   };
   for (const auto& p : patterns) {
@@ -144,7 +145,14 @@ TEST(Regex, EachTextIsSearchedAsItselfAfterAnother) {
   struct Case {
     std::string s;
     std::size_t at;
-  } cases[] = {{"\u00E91x", 2}, {"1\u00E9x", 0}, {"x\u00E91", 3}, {"x\u00E91", 3}, {"ab1d", 2}, {"a\xFF" "1", 2}};
+  } cases[] = {{"\u00E91x", 2},
+               {"1\u00E9x", 0},
+               {"x\u00E91", 3},
+               {"x\u00E91", 3},
+               {"ab1d", 2},
+               {"a\xFF"
+                "1",
+                2}};
   for (const auto& c : cases) {
     const auto m = digit->firstMatch(c.s);
     ASSERT_TRUE(m) << c.s;
@@ -219,9 +227,7 @@ TEST(Regex, ReplaceAllUsesTemplateSyntax) {
   }
 }
 
-TEST(Regex, MalformedTemplateLeavesTextUnchanged) {
-  EXPECT_EQ(Regex::get("a")->replaceAll("cat", "$5"), "cat");
-}
+TEST(Regex, MalformedTemplateLeavesTextUnchanged) { EXPECT_EQ(Regex::get("a")->replaceAll("cat", "$5"), "cat"); }
 
 TEST(Regex, MatchingDoesNotKeepTheInput) {
   const Regex* re = Regex::get("(b+)");

@@ -67,9 +67,7 @@ std::string trimWhere(std::string_view s, Pred drop) {
   return std::string(s.substr(begin, end - begin));
 }
 
-bool inSet(const std::u32string& set, char32_t c) {
-  return set.find(c) != std::u32string::npos;
-}
+bool inSet(const std::u32string& set, char32_t c) { return set.find(c) != std::u32string::npos; }
 
 // Creating a character iterator loads break rules: one iterator serves the whole process,
 // given each text in turn (the programs are single-threaded and no caller nests a use).
@@ -244,9 +242,7 @@ std::string uppercased(std::string_view s) {
 
 std::string trimBlanks(std::string_view s) { return trimWhere(s, isBlank); }
 
-std::string trimWhitespaceAndNewlines(std::string_view s) {
-  return trimWhere(s, isWhitespaceOrNewline);
-}
+std::string trimWhitespaceAndNewlines(std::string_view s) { return trimWhere(s, isWhitespaceOrNewline); }
 
 std::string trimCharacters(std::string_view s, std::string_view set) {
   const std::u32string cps = toCodePoints(set);
@@ -358,8 +354,7 @@ bool hasPrefixCanonical(std::string_view s, std::string_view prefix) {
   // ASCII: an ASCII character starts a stretch that normalises on its own, and two ASCII
   // characters make one only as a carriage return and a line feed.
   if (isAscii(prefix) && isAscii(s.substr(0, prefix.size() + 1)))
-    return s.starts_with(prefix) &&
-           !(prefix.back() == '\r' && s.size() > prefix.size() && s[prefix.size()] == '\n');
+    return s.starts_with(prefix) && !(prefix.back() == '\r' && s.size() > prefix.size() && s[prefix.size()] == '\n');
   const CanonicalUtf8 cs(s), cp(prefix);
   if (cs.ok() && cp.ok()) return cs.text().starts_with(cp.text()) && isCharacterBoundary(cs.text(), cp.text().size());
   const icu::UnicodeString ns = normalized(s);
@@ -537,8 +532,7 @@ std::string replaceAll(std::string_view s, std::string_view from, std::string_vi
   return out;
 }
 
-std::string replaceAllCaseInsensitive(std::string_view s, std::string_view from,
-                                      std::string_view to) {
+std::string replaceAllCaseInsensitive(std::string_view s, std::string_view from, std::string_view to) {
   if (from.empty() || s.empty()) return std::string(s);
   const icu::RegexPattern* pattern = caseInsensitiveLiteral(from);
   if (!pattern) return std::string(s);
@@ -602,13 +596,9 @@ bool isDecimalDigit(char32_t c) {
   return c <= 0x10FFFF && u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER;
 }
 
-bool isLetter(char32_t c) {
-  return c <= 0x10FFFF && (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_L_MASK) != 0;
-}
+bool isLetter(char32_t c) { return c <= 0x10FFFF && (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_L_MASK) != 0; }
 
-bool isPunctuation(char32_t c) {
-  return c <= 0x10FFFF && (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_P_MASK) != 0;
-}
+bool isPunctuation(char32_t c) { return c <= 0x10FFFF && (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_P_MASK) != 0; }
 
 char32_t firstCodePoint(std::string_view s) {
   std::size_t i = 0;

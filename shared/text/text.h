@@ -29,10 +29,10 @@ std::string removeCharacters(std::string_view s, std::string_view set);
 
 // Length and cuts in user-perceived characters (extended grapheme clusters).
 std::size_t characterCount(std::string_view s);
-std::string prefixCharacters(std::string_view s, std::size_t n);    // the first n characters
-std::string suffixCharacters(std::string_view s, std::size_t n);    // the last n characters
-std::string dropFirstCharacters(std::string_view s, std::size_t n); // all but the first n
-std::string dropLastCharacters(std::string_view s, std::size_t n);  // all but the last n
+std::string prefixCharacters(std::string_view s, std::size_t n);     // the first n characters
+std::string suffixCharacters(std::string_view s, std::size_t n);     // the last n characters
+std::string dropFirstCharacters(std::string_view s, std::size_t n);  // all but the first n
+std::string dropLastCharacters(std::string_view s, std::size_t n);   // all but the last n
 
 // Tests under canonical equivalence ("é" composed equals "e" + U+0301). Prefix and suffix
 // match whole characters only: "é" does not start with "e".
@@ -78,11 +78,11 @@ std::string replaceAllCaseInsensitive(std::string_view s, std::string_view from,
 std::optional<std::int64_t> parseInteger(std::string_view s);
 
 // Code point classes, for callers that scan text themselves.
-bool isBlank(char32_t c);                  // Zs or tab
-bool isWhitespaceOrNewline(char32_t c);    // Z, U+0009..U+000D, U+0085
-bool isDecimalDigit(char32_t c);           // Unicode Nd
-bool isLetter(char32_t c);                 // Unicode L*
-bool isPunctuation(char32_t c);            // Unicode P*
+bool isBlank(char32_t c);                // Zs or tab
+bool isWhitespaceOrNewline(char32_t c);  // Z, U+0009..U+000D, U+0085
+bool isDecimalDigit(char32_t c);         // Unicode Nd
+bool isLetter(char32_t c);               // Unicode L*
+bool isPunctuation(char32_t c);          // Unicode P*
 
 // True when every byte is below 0x80: each byte is then one character of its own (but a carriage
 // return before a line feed, which the two make together).

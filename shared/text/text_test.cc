@@ -1,20 +1,20 @@
 #include "shared/text/text.h"
 
-#include "shared/text/reference_testing.h"
-#include "shared/text/regex.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 
+#include "shared/text/reference_testing.h"
+#include "shared/text/regex.h"
+
 namespace text {
 namespace {
 
 // Named code points, so the quirky cases read plainly.
-constexpr const char* kEAcute = "\u00E9";                 // é, one code point
-constexpr const char* kEPlusAcute = "e\u0301";            // é, e + combining acute
+constexpr const char* kEAcute = "\u00E9";                   // é, one code point
+constexpr const char* kEPlusAcute = "e\u0301";              // é, e + combining acute
 constexpr const char* kIndiaFlag = "\U0001F1EE\U0001F1F3";  // two regional indicators
 constexpr const char* kThumbMedium = "\U0001F44D\U0001F3FD";
 constexpr const char* kFamily = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
@@ -63,7 +63,7 @@ TEST(Trimming, BlanksAndWhitespaceDifferOnLineBreaks) {
       {cat({kLineSeparator, "a", kNextLine}), cat({kLineSeparator, "a", kNextLine}), "a"},
       {cat({" ", kLineSeparator, " a "}), cat({kLineSeparator, " a"}), "a"},
       {"\u2029a\v\f", "\u2029a\v\f", "a"},  // paragraph separator, VT, FF
-      {" \u200Ba", "\u200Ba", "\u200Ba"},  // zero-width space is not a space separator
+      {" \u200Ba", "\u200Ba", "\u200Ba"},   // zero-width space is not a space separator
       {" \t ", "", ""},
       {"", "", ""},
   };
@@ -86,7 +86,10 @@ TEST(Trimming, CharacterSets) {
   EXPECT_EQ(removeCharacters("\u200Ea\u200F\u200Fb\u200E", "\u200E\u200F"), "ab");
   EXPECT_EQ(removeCharacters("plain text", "\u200E\u200F"), "plain text");
   EXPECT_EQ(removeCharacters("-\u00E9-x--", "-\u00E9"), "x");
-  EXPECT_EQ(removeCharacters("a\xFF" "b\xC3", "\uFFFD"), "ab");  // ill-formed bytes read as U+FFFD
+  EXPECT_EQ(removeCharacters("a\xFF"
+                             "b\xC3",
+                             "\uFFFD"),
+            "ab");  // ill-formed bytes read as U+FFFD
   // Punctuation of every P category and blanks go from the ends; symbols and line breaks stay.
   EXPECT_EQ(trimPunctuationAndBlanks(" (Bob) "), "Bob");
   EXPECT_EQ(trimPunctuationAndBlanks("\u00BFQu\u00E9?\u2026 \u00AB"), "Qu\u00E9");
@@ -100,23 +103,13 @@ TEST(CodePointClasses, FollowUnicodeCategories) {
     char32_t c;
     bool blank, whitespace, digit, letter;
   } cases[] = {
-      {U' ', true, true, false, false},
-      {U'\t', true, true, false, false},
-      {U'\n', false, true, false, false},
-      {U'\r', false, true, false, false},
-      {0x0B, false, true, false, false},
-      {0x85, false, true, false, false},
-      {0xA0, true, true, false, false},
-      {0x2003, true, true, false, false},
-      {0x2028, false, true, false, false},
-      {0x2029, false, true, false, false},
-      {0x200B, false, false, false, false},
-      {U'7', false, false, true, false},
-      {0x0663, false, false, true, false},  // Arabic-Indic three
+      {U' ', true, true, false, false},       {U'\t', true, true, false, false},    {U'\n', false, true, false, false},
+      {U'\r', false, true, false, false},     {0x0B, false, true, false, false},    {0x85, false, true, false, false},
+      {0xA0, true, true, false, false},       {0x2003, true, true, false, false},   {0x2028, false, true, false, false},
+      {0x2029, false, true, false, false},    {0x200B, false, false, false, false}, {U'7', false, false, true, false},
+      {0x0663, false, false, true, false},   // Arabic-Indic three
       {0x00B2, false, false, false, false},  // superscript two is No, not Nd
-      {U'a', false, false, false, true},
-      {0x00E9, false, false, false, true},
-      {0x4E2D, false, false, false, true},
+      {U'a', false, false, false, true},      {0x00E9, false, false, false, true},  {0x4E2D, false, false, false, true},
       {0x0301, false, false, false, false},  // combining mark
       {0x110000, false, false, false, false},
   };
@@ -162,8 +155,8 @@ TEST(Characters, CutsNeverSplitACharacter) {
        cat({"a", kEPlusAcute, kIndiaFlag, kFamily, "\r\n"})},
       {2, cat({"a", kEPlusAcute}), "\r\nz", cat({kIndiaFlag, kFamily, "\r\nz"}),
        cat({"a", kEPlusAcute, kIndiaFlag, kFamily})},
-      {4, cat({"a", kEPlusAcute, kIndiaFlag, kFamily}), cat({kIndiaFlag, kFamily, "\r\nz"}),
-       "\r\nz", cat({"a", kEPlusAcute})},
+      {4, cat({"a", kEPlusAcute, kIndiaFlag, kFamily}), cat({kIndiaFlag, kFamily, "\r\nz"}), "\r\nz",
+       cat({"a", kEPlusAcute})},
       {6, s, s, "", ""},
       {7, s, s, "", ""},
       {std::numeric_limits<std::size_t>::max(), s, s, "", ""},
@@ -270,20 +263,53 @@ TEST(Canonical, KeyIsTheSameForEquivalentTexts) {
 // each ill-formed sequence reads as U+FFFD.
 TEST(Utf8Paths, AgreeWithTheSameOperationsOnUtf16) {
   const std::string texts[] = {
-      "", "a", "Sent ", "caf\u00E9", "cafe\u0301", "\u0301", "e\u0301\u0323", "e\u0323\u0301",
-      "\u017F", "\u212A", "\u212B", "\u00C5", "\u00DF", "\u03A3\u0391\u03A3 \u03C2",
-      "\u0130stanbul", "\uFB03", "\u0149", "\u0390", "\u01C5", kThumbMedium, kIndiaFlag, kFamily,
-      "a\r\nb", "\r\n", "\u1100\u1161\u11A8",  // a Hangul syllable in three jamo
-      "\xC3(", "a\xFF", "\xE2\x82", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC0\xAF",
+      "",
+      "a",
+      "Sent ",
+      "caf\u00E9",
+      "cafe\u0301",
+      "\u0301",
+      "e\u0301\u0323",
+      "e\u0323\u0301",
+      "\u017F",
+      "\u212A",
+      "\u212B",
+      "\u00C5",
+      "\u00DF",
+      "\u03A3\u0391\u03A3 \u03C2",
+      "\u0130stanbul",
+      "\uFB03",
+      "\u0149",
+      "\u0390",
+      "\u01C5",
+      kThumbMedium,
+      kIndiaFlag,
+      kFamily,
+      "a\r\nb",
+      "\r\n",
+      "\u1100\u1161\u11A8",  // a Hangul syllable in three jamo
+      "\xC3(",
+      "a\xFF",
+      "\xE2\x82",
+      "\xED\xA0\x80",
+      "\xF4\x90\x80\x80",
+      "\xC0\xAF",
       // ASCII at one end and not at the other
-      "Sent \u00E9", "\u00E9 Sent x", "caf\u00E9 cafe", "\u212Aey", "\r\n\u00E9\r\n", "\u00E9\r", "x\r", "ey\u0301",
+      "Sent \u00E9",
+      "\u00E9 Sent x",
+      "caf\u00E9 cafe",
+      "\u212Aey",
+      "\r\n\u00E9\r\n",
+      "\u00E9\r",
+      "x\r",
+      "ey\u0301",
       "\u0600ey",  // a prepended mark joins the character after it
       "Sent \xFF",
   };
-  const std::string probes[] = {"",       "e",       "\u00E9",  "e\u0301", "\u0301", "caf", "caf\u00E9",
-                                "\u212A", "K",       "\u00C5",  "\n",      "\r",     "a",   "\xFF",
-                                "\U0001F44D", "\U0001F3FD", "\U0001F1EE", "\u1100", "\xC3", "Sent ",
-                                "cafe",   "\r\n", "ey", " x", "\u00E9\r"};
+  const std::string probes[] = {"",           "e",          "\u00E9",     "e\u0301", "\u0301", "caf",   "caf\u00E9",
+                                "\u212A",     "K",          "\u00C5",     "\n",      "\r",     "a",     "\xFF",
+                                "\U0001F44D", "\U0001F3FD", "\U0001F1EE", "\u1100",  "\xC3",   "Sent ", "cafe",
+                                "\r\n",       "ey",         " x",         "\u00E9\r"};
   for (const std::string& s : texts) {
     SCOPED_TRACE(s);
     EXPECT_EQ(lowercased(s), reference::lowercased(s));
@@ -370,16 +396,13 @@ TEST(SplitJoin, KeepsEmptyPieces) {
 TEST(Replace, LiteralLeftToRightWithoutOverlap) {
   struct Case {
     std::string s, from, to, out;
-  } cases[] = {
-      {"a.b.c", ".", "/", "a/b/c"},
-      {"aaa", "aa", "b", "ba"},
-      {"abc", "", "x", "abc"},
-      {"abc", "x", "y", "abc"},
-      {"", "a", "b", ""},
-      {"abab", "ab", "", ""},
-      {"a$1b", "$1", "\\0", "a\\0b"},  // no template syntax in literal replacement
-      {"ab", "b", "bb", "abb"},        // the result is not rescanned
-  };
+  } cases[] =
+      {
+          {"a.b.c", ".", "/", "a/b/c"},   {"aaa", "aa", "b", "ba"}, {"abc", "", "x", "abc"},
+          {"abc", "x", "y", "abc"},       {"", "a", "b", ""},       {"abab", "ab", "", ""},
+          {"a$1b", "$1", "\\0", "a\\0b"},  // no template syntax in literal replacement
+          {"ab", "b", "bb", "abb"},        // the result is not rescanned
+      };
   for (const auto& c : cases) EXPECT_EQ(replaceAll(c.s, c.from, c.to), c.out) << c.s;
 }
 
@@ -420,7 +443,7 @@ TEST(Replace, QuickCaseInsensitiveTestNeverMissesAMatch) {
       {"aaab", "AAB", true},  // a partial match just before the real one
       {"hi, YESTERDAY", "yesterday", true},
       {"hi, yEsTeRdAy", "YESTERDAY", true},
-      {"ab", "abc", false},   // a probe longer than the text
+      {"ab", "abc", false},  // a probe longer than the text
       {"note, READ", ", read", true},
       {"note, REA", ", read", false},
   };
@@ -442,9 +465,9 @@ TEST(Utf8, WellFormedness) {
       {"", true},
       {"plain", true},
       {"caf\u00E9 \U0001F600", true},
-      {"\xC3", false},              // cut short
-      {"\xC0\xAF", false},          // overlong
-      {"\xED\xA0\x80", false},      // a surrogate
+      {"\xC3", false},          // cut short
+      {"\xC0\xAF", false},      // overlong
+      {"\xED\xA0\x80", false},  // a surrogate
       {"ok\xFF", false},
   };
   for (const auto& c : cases) EXPECT_EQ(isWellFormedUtf8(c.s), c.wellFormed) << c.s;
@@ -478,8 +501,8 @@ TEST(ParseInteger, StrictAsciiWithinInt64) {
       {"1.0", std::nullopt},
       {"1e3", std::nullopt},
       {"0x10", std::nullopt},
-      {"\u0661", std::nullopt},   // Arabic-Indic one
-      {"\uFF11", std::nullopt},   // fullwidth one
+      {"\u0661", std::nullopt},  // Arabic-Indic one
+      {"\uFF11", std::nullopt},  // fullwidth one
   };
   for (const auto& c : cases) EXPECT_EQ(parseInteger(c.in), c.out) << c.in;
 }
@@ -493,7 +516,13 @@ TEST(CodePoints, RoundTrip) {
   EXPECT_EQ(fromCodePoints(U""), "");
   // Values that are not scalar values come out as the replacement character.
   EXPECT_EQ(fromCodePoints(std::u32string{0xD800, 0x110000}), "\uFFFD\uFFFD");
-  const std::string starts[] = {"a", cat({kFamily, "x"}), "\u0301e", "\xF0\x9F\x98", "\xC3(", "\xFF" "a"};
+  const std::string starts[] = {"a",
+                                cat({kFamily, "x"}),
+                                "\u0301e",
+                                "\xF0\x9F\x98",
+                                "\xC3(",
+                                "\xFF"
+                                "a"};
   for (const std::string& t : starts) EXPECT_EQ(firstCodePoint(t), toCodePoints(t).front()) << t;
 }
 

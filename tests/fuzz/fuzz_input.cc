@@ -18,17 +18,17 @@ std::size_t Input::choose(std::size_t n) {
 
 const std::vector<Clock> kClocks = {
     {"2025-01-15T10:30:00.000Z", "Asia/Kolkata"},
-    {"2025-01-01T05:00:00.000Z", "America/New_York"},      // New Year's midnight there
-    {"2024-12-31T11:00:00.000Z", "Pacific/Kiritimati"},    // already 1 January (UTC+14)
-    {"2025-01-01T10:59:00.000Z", "Pacific/Pago_Pago"},     // still 31 December (UTC-11)
-    {"2024-03-01T07:30:00.000Z", "America/Los_Angeles"},   // 29 February, a Thursday
-    {"2025-03-30T00:30:00.000Z", "Europe/London"},         // the day clocks go forward
-    {"2025-06-15T12:00:00.000Z", "Australia/Lord_Howe"},   // half-hour daylight saving zone
-    {"2025-07-06T23:59:59.999Z", "UTC"},                   // a Sunday's last millisecond
-    {"2025-01-15T18:20:00.000Z", "Asia/Kathmandu"},        // UTC+5:45, just past midnight
-    {"2025-01-15T10:30:00.000Z", ""},                      // the process zone
-    {"1677-09-21T12:00:00.000Z", "UTC"},                   // the clock's first day
-    {"2262-04-11T00:00:00.000Z", "Pacific/Kiritimati"},    // the clock's last day, a day later there
+    {"2025-01-01T05:00:00.000Z", "America/New_York"},     // New Year's midnight there
+    {"2024-12-31T11:00:00.000Z", "Pacific/Kiritimati"},   // already 1 January (UTC+14)
+    {"2025-01-01T10:59:00.000Z", "Pacific/Pago_Pago"},    // still 31 December (UTC-11)
+    {"2024-03-01T07:30:00.000Z", "America/Los_Angeles"},  // 29 February, a Thursday
+    {"2025-03-30T00:30:00.000Z", "Europe/London"},        // the day clocks go forward
+    {"2025-06-15T12:00:00.000Z", "Australia/Lord_Howe"},  // half-hour daylight saving zone
+    {"2025-07-06T23:59:59.999Z", "UTC"},                  // a Sunday's last millisecond
+    {"2025-01-15T18:20:00.000Z", "Asia/Kathmandu"},       // UTC+5:45, just past midnight
+    {"2025-01-15T10:30:00.000Z", ""},                     // the process zone
+    {"1677-09-21T12:00:00.000Z", "UTC"},                  // the clock's first day
+    {"2262-04-11T00:00:00.000Z", "Pacific/Kiritimati"},   // the clock's last day, a day later there
 };
 
 std::string element(std::initializer_list<std::pair<std::string_view, std::string>> members,

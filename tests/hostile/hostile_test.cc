@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
 #include <functional>
+#include <thread>
 
 #include "tests/hostile/runner.h"
 
@@ -246,7 +246,8 @@ std::string toneTapWorld(int rate, int frames, const std::string& now = "2025-01
   return R"({"now": ")" + now + R"(", "timeScale": 10, "temporaryFolder": "/nonexistent", "audio": {
     "processes": [{"object": 201, "pid": 500, "running": 1, "plays": {"tone": 440}}],
     "devices": [{"id": 80, "uid": "Speakers"}], "defaultSystemOutputDevice": 80,
-    "tap": {"sampleRate": )" + std::to_string(rate) + R"(, "framesPerCycle": )" + std::to_string(frames) + "}}}";
+    "tap": {"sampleRate": )" +
+         std::to_string(rate) + R"(, "framesPerCycle": )" + std::to_string(frames) + "}}}";
 }
 constexpr const char* kTapDestroyed = R"("op":"destroyProcessTap")";
 
@@ -265,15 +266,15 @@ std::vector<Row> streamingRows() {
       // come first, and the program ends once its output has had its time.
       {.name = "stdout-stalled-stop", .program = "micRelay", .world = kMicWorld, .output = Output::stalled,
        .err = "\nReceived SIGTERM, stopping...\nRestored original input device (ID: 7)\nMicrophone streaming stopped\n",
-       .send = Send{SIGTERM, 0, milliseconds(300)}, .stopsWithin = 4, .journalEnd = kMicRestored},
+       .send = Send{SIGTERM, 0, milliseconds(0), "streaming started at"}, .stopsWithin = 4, .journalEnd = kMicRestored},
       {.name = "stdout-stalled-stop", .program = "processAudioTap", .world = toneTapWorld(48000, 480), .args = streamTap,
        .output = Output::stalled, .err = "\nReceived SIGTERM, stopping audio streaming...\n",
-       .send = Send{SIGTERM, 0, milliseconds(300)}, .stopsWithin = 4, .journalEnd = kTapDestroyed},
+       .send = Send{SIGTERM, 0, milliseconds(0), "Audio streaming started."}, .stopsWithin = 4, .journalEnd = kTapDestroyed},
       // While the host reads nothing, at most five seconds of audio wait (20 s come here): the
       // oldest goes, and a line says so once the host reads again (a slow build may need more
       // than one: it catches up with audio that runs 20 times faster than real time).
       {.name = "stdout-held-keeps-five-seconds", .program = "micRelay", .world = kMicWorld,
-       .output = Output::heldUntilSignal, .send = Send{SIGTERM, 0, milliseconds(1000)}, .stopsWithin = 4,
+       .output = Output::heldUntilSignal, .send = Send{SIGTERM, 0, milliseconds(1000), "streaming started at"}, .stopsWithin = 4,
        .journalEnd = kMicRestored, .more = [](const Outcome& o) {
          EXPECT_GE(countOf(o.err, " ms of audio: standard output is not keeping up\n"), 1u) << o.err;
          EXPECT_EQ(countOf(o.err, "\nDropped "), countOf(o.err, " ms of audio: standard output is not keeping up\n"));
@@ -286,14 +287,14 @@ std::vector<Row> streamingRows() {
       // Every line lost: status 74 and one line, after a stop as after any run.
       {.name = "stdout-full-stop", .program = "processAudioTap", .world = toneTapWorld(48000, 480), .args = streamTap,
        .output = Output::full, .status = 74, .err = "processAudioTap: the result could not be written to standard output",
-       .send = Send{SIGTERM, 0, milliseconds(300)}},
+       .send = Send{SIGTERM, 0, milliseconds(0), "Audio streaming started."}},
       {.name = "stdout-closed-stop", .program = "processAudioTap",
        .world = R"({"timeScale": 10, "audio": {"processes": [{"object": 201, "pid": 500, "running": 1}],
          "devices": [{"id": 80, "uid": "Speakers"}], "defaultSystemOutputDevice": 80, "tap": {"sampleRate": 100}},
          "speech": {"script": [{"after": 0.1, "text": "lost"}]}})",
        .args = {"transcribe", "500"}, .output = Output::closed, .status = 74,
        .err = "processAudioTap: the result could not be written to standard output",
-       .send = Send{SIGTERM, 0, milliseconds(300)}},
+       .send = Send{SIGTERM, 0, milliseconds(0), "Transcription started."}},
       // A 64 MB line streams by, and the stop line after it ends the program at once.
       {.name = "stop-after-a-64-mb-line", .program = "micRelay", .world = kMicWorld,
        .out = R"({"type":"audio")", .within = 2, .input = std::string(64 << 20, 'x') + "\nstop\n",
@@ -305,7 +306,7 @@ std::vector<Row> streamingRows() {
        .send = Send{SIGTERM, 101}, .more = [](const Outcome& o) { EXPECT_EQ(countOf(o.err, "DEBUG: Saved"), 0u); }},
       // A time that a double holds exactly comes out exactly.
       {.name = "timestamp-exact", .program = "processAudioTap", .world = toneTapWorld(100, 25, "2025-01-15T10:30:00.250Z"),
-       .args = streamTap, .out = R"("timestamp":1736937000.25})", .send = Send{SIGTERM, 0, milliseconds(300)}},
+       .args = streamTap, .out = R"("timestamp":1736937000.25})", .send = Send{SIGTERM, 1}},
   };
   // clang-format on
 }

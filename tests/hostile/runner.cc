@@ -220,7 +220,9 @@ Outcome run(const Invocation& inv) {
   const auto deadline = start + scaled(inv.deadline);
   // The signal, once it is due.
   const bool byLines = inv.send && inv.send->afterLines > 0;
-  const auto signalAt = start + (inv.send && !byLines ? scaled(inv.send->after) : std::chrono::milliseconds(0));
+  const bool byError = inv.send && !byLines && !inv.send->afterError.empty();
+  auto signalAt = start + (inv.send && !byLines ? scaled(inv.send->after) : std::chrono::milliseconds(0));
+  bool errorSeen = false;
   std::optional<std::chrono::steady_clock::time_point> sentAt;
   std::size_t linesOut = 0;
   const bool held = inv.output == Output::heldUntilSignal;
@@ -230,6 +232,11 @@ Outcome run(const Invocation& inv) {
   const auto trySend = [&] {
     if (!inv.send || sentAt) return;
     const auto now = std::chrono::steady_clock::now();
+    if (byError && !errorSeen) {
+      if (outcome.err.find(inv.send->afterError) == std::string::npos) return;
+      errorSeen = true;
+      signalAt = now + scaled(inv.send->after);
+    }
     if (byLines ? linesOut < static_cast<std::size_t>(inv.send->afterLines) : now < signalAt) return;
     kill(pid, inv.send->signal);
     sentAt = now;
@@ -238,7 +245,7 @@ Outcome run(const Invocation& inv) {
   while (fds[0] >= 0 || fds[1] >= 0 || inFd >= 0 || (held && !sentAt)) {
     trySend();
     auto until = deadline;
-    if (inv.send && !byLines && !sentAt) until = std::min(until, signalAt);
+    if (inv.send && !byLines && !sentAt && (!byError || errorSeen)) until = std::min(until, signalAt);
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
     if (std::chrono::steady_clock::now() >= deadline) {
       outcome.timedOut = true;

@@ -24,14 +24,18 @@ enum class Output {
 
 // A signal the runner sends the child once: when captured standard output holds `afterLines`
 // lines, or else `after` from the start (stretched by timeScale() in slower builds).
+// A signal sent once standard output holds `afterLines` lines, or once standard error holds
+// `afterError` and then `after` has passed (a start-up line: the program is past its start),
+// or else `after` from the start.
 struct Send {
   int signal = 0;
   int afterLines = 0;
   std::chrono::milliseconds after{0};
+  std::string afterError{};
 };
 
 struct Invocation {
-  std::string program;  // an executable in binDirectory(), or a path to one (a name with a '/')
+  std::string program;               // an executable in binDirectory(), or a path to one (a name with a '/')
   std::optional<std::string> argv0;  // the name it is started under; default: the path it is started from
   std::vector<std::string> args;
   // SIMDESK_WORLD: this text written to a temporary file, or a path as given (worldPath wins).
@@ -53,16 +57,17 @@ struct Invocation {
 
 struct Outcome {
   std::string out, err;
-  std::optional<int> status;  // exit status, when the child exited
-  int signal = 0;             // the signal that ended it, or 0
-  bool timedOut = false;      // killed at the deadline
-  double seconds = 0;     // wall clock, start to end
-  double cpuSeconds = 0;  // the child's processor time, user and system: steady on a busy machine
+  std::optional<int> status;       // exit status, when the child exited
+  int signal = 0;                  // the signal that ended it, or 0
+  bool timedOut = false;           // killed at the deadline
+  double seconds = 0;              // wall clock, start to end
+  double cpuSeconds = 0;           // the child's processor time, user and system: steady on a busy machine
   double secondsAfterSignal = -1;  // from the signal sent to the end; -1 when none was sent
-  std::string worldPath;  // the file SIMDESK_WORLD named, for expected messages
+  std::string worldPath;           // the file SIMDESK_WORLD named, for expected messages
 };
 
-// Runs the invocation; TZ is UTC and SIMDESK_TRACE is unset unless `environment` sets it. Throws std::runtime_error when the child cannot be started.
+// Runs the invocation; TZ is UTC and SIMDESK_TRACE is unset unless `environment` sets it. Throws std::runtime_error
+// when the child cannot be started.
 Outcome run(const Invocation& invocation);
 
 // The folder with the executables under test (build/bin of the same build).

@@ -2,7 +2,7 @@
 
 #include "windows/common/json_text.h"
 
-namespace wintools::focus {
+namespace wintools::focus_watch {
 
 std::string focusChangeLine(const WindowInfo& window) {
   std::string line = "{\"event\":\"focusChangeDetected\",\"data\":{";
@@ -14,4 +14,4 @@ std::string focusChangeLine(const WindowInfo& window) {
   return line;
 }
 
-}  // namespace wintools::focus
+}  // namespace wintools::focus_watch

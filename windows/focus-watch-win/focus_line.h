@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace wintools::focus {
+namespace wintools::focus_watch {
 
 inline constexpr std::string_view kHookFailureLine =
     "{\"event\":\"error\",\"data\":{\"message\":\"Failed to set one or more Windows event hooks.\"}}\n";
@@ -22,4 +22,4 @@ struct WindowInfo {
 // The "focusChangeDetected" line with its final line feed.
 std::string focusChangeLine(const WindowInfo& window);
 
-}  // namespace wintools::focus
+}  // namespace wintools::focus_watch

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wintools::focus {
+namespace wintools::focus_watch {
 namespace {
 
 TEST(FocusChangeLineTest, MembersInOrderTextsEscapedNumbersBare) {
@@ -18,4 +18,4 @@ TEST(FocusChangeLineTest, MembersInOrderTextsEscapedNumbersBare) {
 }
 
 }  // namespace
-}  // namespace wintools::focus
+}  // namespace wintools::focus_watch

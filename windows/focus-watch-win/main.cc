@@ -49,7 +49,7 @@ void LogFocusedWindowInfo(HWND hwnd) {
   HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
   if (process == nullptr) return;
 
-  wintools::focus::WindowInfo window{"N/A", "N/A", pid, {}, reinterpret_cast<std::uintptr_t>(hwnd)};
+  wintools::focus_watch::WindowInfo window{"N/A", "N/A", pid, {}, reinterpret_cast<std::uintptr_t>(hwnd)};
   if (std::wstring path; moduleFileName(process, path)) {
     window.bundleId = wideStringToString(path);
     window.appName = wideStringToString(PathFindFileNameW(path.c_str()));
@@ -57,7 +57,7 @@ void LogFocusedWindowInfo(HWND hwnd) {
   CloseHandle(process);
 
   window.windowTitle = wideStringToString(title);
-  wintools::writeLine(stdout, wintools::focus::focusChangeLine(window));
+  wintools::writeLine(stdout, wintools::focus_watch::focusChangeLine(window));
 }
 
 void CALLBACK WinEventProc(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG idObject, LONG, DWORD, DWORD) {
@@ -76,7 +76,7 @@ int main() {
   HWINEVENTHOOK nameChange =
       SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, WinEventProc, 0, 0, kFlags);
   if (foreground == nullptr || nameChange == nullptr) {
-    wintools::writeLine(stdout, wintools::focus::kHookFailureLine);
+    wintools::writeLine(stdout, wintools::focus_watch::kHookFailureLine);
     return 1;
   }
 

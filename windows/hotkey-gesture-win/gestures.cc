@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace wintools::gesture {
+namespace wintools::hotkey_gesture {
 namespace {
 
 constexpr std::uint32_t kCapsLock = 0x14;
@@ -154,4 +154,4 @@ void GestureTracker::cleanupExpiredStates() {
       state.gestureState = 0;
 }
 
-}  // namespace wintools::gesture
+}  // namespace wintools::hotkey_gesture

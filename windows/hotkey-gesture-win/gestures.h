@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace wintools::gesture {
+namespace wintools::hotkey_gesture {
 
 inline constexpr int TAP_THRESHOLD = 300;         // a modifier released sooner was tapped
 inline constexpr int DOUBLE_PRESS_WINDOW = 400;   // a tap is forgotten after this long
@@ -65,4 +65,4 @@ class GestureTracker {
   std::map<std::uint32_t, KeyState> keyStates_;
 };
 
-}  // namespace wintools::gesture
+}  // namespace wintools::hotkey_gesture

@@ -9,7 +9,7 @@
 
 #include "windows/hotkey-gesture-win/gestures.h"
 
-namespace wintools::gesture {
+namespace wintools::hotkey_gesture {
 namespace {
 
 struct Event {
@@ -62,6 +62,6 @@ BENCHMARK(BM_AllTrackedKeys);
 BENCHMARK(BM_DoublePresses);
 
 }  // namespace
-}  // namespace wintools::gesture
+}  // namespace wintools::hotkey_gesture
 
 BENCHMARK_MAIN();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace wintools::gesture {
+namespace wintools::hotkey_gesture {
 namespace {
 
 // A script is "MS ACTION KEY" steps separated by ';': at MS milliseconds (from an instant well
@@ -193,4 +193,4 @@ TEST(FormatEventLineTest, LongDurationsAreWrittenWhole) {
 }
 
 }  // namespace
-}  // namespace wintools::gesture
+}  // namespace wintools::hotkey_gesture

@@ -9,8 +9,8 @@
 
 namespace {
 
-using wintools::gesture::GestureTracker;
-using wintools::gesture::KeyAction;
+using wintools::hotkey_gesture::GestureTracker;
+using wintools::hotkey_gesture::KeyAction;
 
 HHOOK g_hook = nullptr;
 
@@ -37,7 +37,7 @@ int main() {
   tracker();  // built before the hook can call it
   g_hook = SetWindowsHookExA(WH_KEYBOARD_LL, KeyboardProc, GetModuleHandleA(nullptr), 0);
   if (g_hook == nullptr) {
-    wintools::writeLine(stdout, wintools::gesture::kHookFailedLine);
+    wintools::writeLine(stdout, wintools::hotkey_gesture::kHookFailedLine);
     return 1;
   }
   std::fflush(stdout);

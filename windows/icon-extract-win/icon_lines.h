@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace wintools::icon {
+namespace wintools::icon_extract {
 
 inline constexpr std::string_view kNoPathLine =
     "{\"error\": \"No application path provided. Usage: icon-extract-win.exe <path_to_app>\"}\n";
@@ -14,4 +14,4 @@ inline constexpr std::string_view kNoIconLine =
 
 inline std::string iconLine(std::string_view base64) { return "{\"iconBase64\": \"" + std::string(base64) + "\"}\n"; }
 
-}  // namespace wintools::icon
+}  // namespace wintools::icon_extract

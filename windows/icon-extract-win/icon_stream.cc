@@ -2,7 +2,7 @@
 
 #include "windows/common/base64.h"
 
-namespace wintools::icon {
+namespace wintools::icon_extract {
 
 std::string StreamToBase64(IStream* stream) {
   STATSTG stat{};
@@ -18,4 +18,4 @@ std::string StreamToBase64(IStream* stream) {
   return text;
 }
 
-}  // namespace wintools::icon
+}  // namespace wintools::icon_extract

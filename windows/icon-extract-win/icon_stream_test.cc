@@ -19,7 +19,7 @@ int main() {
     std::fprintf(stderr, "could not grow the stream's block\n");
     return 2;
   }
-  wintools::writeLine(stdout, wintools::icon::StreamToBase64(stream) + "\n");
+  wintools::writeLine(stdout, wintools::icon_extract::StreamToBase64(stream) + "\n");
   stream->Release();
   return 0;
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-using wintools::icon::StreamToBase64;
+using wintools::icon_extract::StreamToBase64;
 
 bool InitializeGDIPlus(ULONG_PTR& token) {
   Gdiplus::GdiplusStartupInput input;
@@ -74,7 +74,7 @@ std::string GetDefaultIconAsBase64() {
 
 // The wide command line: a narrow one loses every character outside the ANSI code page.
 int wmain(int argc, wchar_t** argv) {
-  namespace lines = wintools::icon;
+  namespace lines = wintools::icon_extract;
   wintools::useBinaryConsole();
   if (argc < 2) {
     wintools::writeLine(stderr, lines::kNoPathLine);

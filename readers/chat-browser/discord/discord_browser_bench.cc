@@ -29,9 +29,15 @@ std::string generateConversation(int count) {
     } else {
       std::string stamp = i % 11 == 0 ? time : i % 7 == 0 ? "1/14/2025, " + time : "Today at " + time;
       rows += R"({"AXRole": "AXGroup", "AXRoleDescription": "message", "AXChildren": [)"
-              R"({"AXRole": "AXGroup", "AXChildren": [{"AXRole": "AXStaticText", "AXValue": ")" + author + R"("},)"
-              R"({"AXRole": "AXStaticText", "AXValue": ")" + stamp + R"("}]},)"
-              R"({"AXRole": "AXGroup", "AXChildren": [{"AXRole": "AXStaticText", "AXValue": ")" + body + R"("}]},)"
+              R"({"AXRole": "AXGroup", "AXChildren": [{"AXRole": "AXStaticText", "AXValue": ")" +
+              author +
+              R"("},)"
+              R"({"AXRole": "AXStaticText", "AXValue": ")" +
+              stamp +
+              R"("}]},)"
+              R"({"AXRole": "AXGroup", "AXChildren": [{"AXRole": "AXStaticText", "AXValue": ")" +
+              body +
+              R"("}]},)"
               R"({"AXRole": "AXGroup", "AXChildren": [{"AXRole": "AXButton", "AXTitle": "React"},)"
               R"({"AXRole": "AXButton", "AXTitle": "Reply"}, {"AXRole": "AXButton", "AXTitle": "More"}]}]})";
     }

@@ -28,7 +28,9 @@ void printUsage() {
       "  discord-browser-reader <browser> --debug  Extract with debug output\n"
       "\n"
       "Browsers:\n"
-      "  " + keys + "\n"
+      "  " +
+      keys +
+      "\n"
       "\n"
       "Output:\n"
       "  JSON with:\n"

@@ -1,15 +1,14 @@
 #include "readers/chat-browser/discord/time_format.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "platform/testing.h"
 #include "readers/chat-common/display_time_testing.h"
 
 namespace discord::browser {
 namespace {
-
 
 void expectAll(const std::string& world, std::initializer_list<chat::testing::DisplayTimeCase> cases) {
   chat::testing::expectDisplayTimes(formatTimestamp, world, cases);
@@ -75,34 +74,36 @@ TEST(DiscordWebTimeFormatTest, EmptyPartsAndUnrecognisedDates) {
 
 TEST(DiscordWebTimeFormatTest, MonthAndYearBoundaries) {
   // Saturday 1 March 2025.
-  expectAll(platform::testing::worldAt("2025-03-01T06:00:00Z", "Asia/Kolkata"), {
-                                                                     {"Yesterday", "", "Feb 28 IST"},
-                                                                     {"Friday", "", "Feb 28 IST"},
-                                                                     {"Saturday", "", "Feb 22 IST"},
-                                                                     {"", "8:00 AM", "Mar 1, 8:00 AM IST"},
-                                                                 });
+  expectAll(platform::testing::worldAt("2025-03-01T06:00:00Z", "Asia/Kolkata"),
+            {
+                {"Yesterday", "", "Feb 28 IST"},
+                {"Friday", "", "Feb 28 IST"},
+                {"Saturday", "", "Feb 22 IST"},
+                {"", "8:00 AM", "Mar 1, 8:00 AM IST"},
+            });
   // Friday 1 March 2024, a leap year.
   expectAll(platform::testing::worldAt("2024-03-01T06:00:00Z", "Asia/Kolkata"), {{"yesterday", "", "Feb 29 IST"}});
   // Wednesday 1 January 2025.
   expectAll(platform::testing::worldAt("2025-01-01T06:00:00Z", "Asia/Kolkata"), {
-                                                                     {"Yesterday", "", "Dec 31 IST"},
-                                                                     {"Monday", "", "Dec 30 IST"},
-                                                                 });
+                                                                                    {"Yesterday", "", "Dec 31 IST"},
+                                                                                    {"Monday", "", "Dec 30 IST"},
+                                                                                });
 }
 
 TEST(DiscordWebTimeFormatTest, DatesAreTheUsersLocalDates) {
   // 20:00 UTC on the 15th is already Thursday the 16th in Kolkata.
-  expectAll(platform::testing::worldAt("2025-01-15T20:00:00Z", "Asia/Kolkata"), {
-                                                                     {"Today", "", "Jan 16 IST"},
-                                                                     {"Yesterday", "", "Jan 15 IST"},
-                                                                     {"Thursday", "", "Jan 9 IST"},
-                                                                     {"", "1:30 AM", "Jan 16, 1:30 AM IST"},
-                                                                 });
+  expectAll(platform::testing::worldAt("2025-01-15T20:00:00Z", "Asia/Kolkata"),
+            {
+                {"Today", "", "Jan 16 IST"},
+                {"Yesterday", "", "Jan 15 IST"},
+                {"Thursday", "", "Jan 9 IST"},
+                {"", "1:30 AM", "Jan 16, 1:30 AM IST"},
+            });
   // 05:00 UTC on the 15th is still Tuesday the 14th in Los Angeles.
   expectAll(platform::testing::worldAt("2025-01-15T05:00:00Z", "America/Los_Angeles"), {
-                                                                            {"today", "", "Jan 14 IST"},
-                                                                            {"Tuesday", "", "Jan 7 IST"},
-                                                                        });
+                                                                                           {"today", "", "Jan 14 IST"},
+                                                                                           {"Tuesday", "", "Jan 7 IST"},
+                                                                                       });
 }
 
 }  // namespace

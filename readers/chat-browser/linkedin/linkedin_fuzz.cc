@@ -41,14 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   const std::string timeGroup =
       fuzz::element({{"AXRole", fuzz::str("AXGroup")}, {"AXRoleDescription", fuzz::str("time")}}, {text(day)});
-  const std::string group = fuzz::element({{"AXRole", fuzz::str("AXGroup")}},
-                                          {timeGroup, text(header), text(body), text(time)});
-  const std::string window = fuzz::element(
-      {{"$id", fuzz::str("w")}, {"AXRole", fuzz::str("AXWindow")}},
-      {group,
-       fuzz::element({{"AXRole", fuzz::str("AXButton")}, {"AXTitle", fuzz::str(name)}}),
-       fuzz::element({{"AXRole", fuzz::str("AXLink")}, {"AXDescription", fuzz::str(name)}}),
-       fuzz::element({{"AXRole", fuzz::str("AXButton")}, {"AXDescription", fuzz::str(name)}})});
+  const std::string group =
+      fuzz::element({{"AXRole", fuzz::str("AXGroup")}}, {timeGroup, text(header), text(body), text(time)});
+  const std::string window =
+      fuzz::element({{"$id", fuzz::str("w")}, {"AXRole", fuzz::str("AXWindow")}},
+                    {group, fuzz::element({{"AXRole", fuzz::str("AXButton")}, {"AXTitle", fuzz::str(name)}}),
+                     fuzz::element({{"AXRole", fuzz::str("AXLink")}, {"AXDescription", fuzz::str(name)}}),
+                     fuzz::element({{"AXRole", fuzz::str("AXButton")}, {"AXDescription", fuzz::str(name)}})});
   fuzz::World world(clock, fuzz::element({{"AXWindows", "[" + window + "]"}}));
 
   fuzz::expectUtf8(findLinkedInContext(world.element("w"), kWalkRules).name, "findLinkedInContext");

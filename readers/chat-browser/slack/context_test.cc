@@ -12,8 +12,8 @@ void PrintTo(const SlackContext& c, std::ostream* os) {
 
 namespace {
 
-using platform::testing::ScopedWorld;
 using platform::testing::nested;
+using platform::testing::ScopedWorld;
 using platform::testing::worldWithElement;
 
 SlackContext contextOf(const std::string& element) {
@@ -62,13 +62,14 @@ TEST(SlackBrowserContextTest, FirstNamesInPreOrderAndAnyGroupFlag) {
                 {"AXChildren": [{"AXTitle": "x - Slack - Slack"}]},
                 {"AXTitle": "design - Acme - Slack"}, {"AXTitle": "y - Other - Slack"}]})~"),
             (SlackContext{"ops", "Acme", true}));
-  EXPECT_EQ(contextOf(R"~({"$id": "e", "AXChildren": [{"AXTitle": "Bo (DM) - Acme - Slack"}, {"AXDescription": "random (channel)"}]})~"),
-            (SlackContext{"Bo", "Acme", true}));
+  EXPECT_EQ(
+      contextOf(
+          R"~({"$id": "e", "AXChildren": [{"AXTitle": "Bo (DM) - Acme - Slack"}, {"AXDescription": "random (channel)"}]})~"),
+      (SlackContext{"Bo", "Acme", true}));
 }
 
 TEST(SlackBrowserContextTest, ElementsAtTheDepthLimitAreNotRead) {
-  EXPECT_EQ(contextOf(nested(99, R"~({"AXDescription": "deep (channel)"})~", "e")),
-            (SlackContext{"deep", "", true}));
+  EXPECT_EQ(contextOf(nested(99, R"~({"AXDescription": "deep (channel)"})~", "e")), (SlackContext{"deep", "", true}));
   EXPECT_EQ(contextOf(nested(100, R"~({"AXDescription": "deep (channel)"})~", "e")), SlackContext{});
 }
 

@@ -20,7 +20,8 @@ namespace slack::browser {
 
 // What the walks read from the elements they visit: the first read of one of them on an
 // element fetches them all in one round trip.
-constexpr std::array<std::string_view, 6> kWalkedAttributes = {"AXRole", "AXRoleDescription", "AXTitle", "AXDescription", "AXValue", "AXChildren"};
+constexpr std::array<std::string_view, 6> kWalkedAttributes = {"AXRole",        "AXRoleDescription", "AXTitle",
+                                                               "AXDescription", "AXValue",           "AXChildren"};
 
 namespace {
 
@@ -67,12 +68,13 @@ void extractSlackMessages(std::string_view browserKey, bool debug) {
   const auto opened = readers::openOrPrintError(
       {.application = target::BrowserKey{std::string(browserKey)},
        .window = target::WindowChoice::focused,
-       .reports = {.notTrusted = {"PermissionDenied",
-                                  "Please enable Accessibility permissions in System Settings \u2192 Privacy & Security "
-                                  "\u2192 Accessibility."},
-                   .unknownBrowser = target::kUnknownBrowser,
-                   .notRunning = {"BrowserNotRunning", "{browser} is not running."},
-                   .noWindow = {"NoFocusedWindow", "No focused {browser} window found."}}},
+       .reports =
+           {.notTrusted = {"PermissionDenied",
+                           "Please enable Accessibility permissions in System Settings \u2192 Privacy & Security "
+                           "\u2192 Accessibility."},
+            .unknownBrowser = target::kUnknownBrowser,
+            .notRunning = {"BrowserNotRunning", "{browser} is not running."},
+            .noWindow = {"NoFocusedWindow", "No focused {browser} window found."}}},
       json::Slash::plain);
   if (!opened) return;
 
@@ -93,10 +95,10 @@ void extractSlackMessages(std::string_view browserKey, bool debug) {
 
   if (debug) {
     readers::printDebugBlock("Slack", {"Browser: " + opened->browser->displayName, "URL: " + url,
-                                    "Channel: " + context.channelName, "Workspace: " + context.workspaceName,
-                                    std::string("Is Group/Channel: ") + readers::boolText(context.isGroup),
-                                    std::string("Is Thread: ") + readers::boolText(isThread),
-                                    "Messages found: " + std::to_string(messages.size())});
+                                       "Channel: " + context.channelName, "Workspace: " + context.workspaceName,
+                                       std::string("Is Group/Channel: ") + readers::boolText(context.isGroup),
+                                       std::string("Is Thread: ") + readers::boolText(isThread),
+                                       "Messages found: " + std::to_string(messages.size())});
   }
 
   const bool isGroup = decideIsGroup(context.isGroup, messages);

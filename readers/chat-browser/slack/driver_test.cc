@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/testing.h"
@@ -24,11 +25,11 @@ std::string run(const std::string& world, bool debug = false) {
 // Google Chrome (pid 1) with `window` as its focused window; the clock stands at Wednesday
 // 15 January 2025 in the user's zone.
 std::string chromeWithWindow(const std::string& window) {
-  return Desktop{.now = "2025-01-15T10:30:00.000Z",
-                 .timeZone = "Asia/Kolkata",
-                 .applications = {App{.bundleIdentifier = "com.google.Chrome",
-                                       .localizedName = "Google Chrome",
-                                       .focusedWindow = window}}}
+  return Desktop{
+      .now = "2025-01-15T10:30:00.000Z",
+      .timeZone = "Asia/Kolkata",
+      .applications = {App{
+          .bundleIdentifier = "com.google.Chrome", .localizedName = "Google Chrome", .focusedWindow = window}}}
       .json();
 }
 
@@ -51,16 +52,17 @@ std::string window(const std::string& title, const std::string& children) {
 }
 
 TEST(SlackBrowserDriverTest, ConversationBecomesReadableLines) {
-  const nlohmann::json result = runJson(window(
-      "design (Channel) - Team - Slack",
-      message("Alice", "Today at 3:45 PM", ",,hi,") + "," + message("", "", "follow-up") + "," +
-          message("Bob", "Monday at 9:00 AM", "\\n,kept,") + "," + message("", "10:15 AM", "later")));
+  const nlohmann::json result =
+      runJson(window("design (Channel) - Team - Slack",
+                     message("Alice", "Today at 3:45 PM", ",,hi,") + "," + message("", "", "follow-up") + "," +
+                         message("Bob", "Monday at 9:00 AM", "\\n,kept,") + "," + message("", "10:15 AM", "later")));
   EXPECT_EQ(result["chatName"], "design - Team");
   EXPECT_EQ(result["isGroup"], true);
   EXPECT_EQ(result["isThread"], false);
-  EXPECT_THAT(result["content"].get<std::vector<std::string>>(),
-              ElementsAre("(From: Alice)(sent Jan 15, 3:45 PM IST): hi", "(From: Alice)(sent Jan 15 IST): follow-up",
-                          "(From: Bob)(sent Jan 13, 9:00 AM IST): \n,kept", "(From: Bob)(sent Jan 13, 10:15 AM IST): later"));
+  EXPECT_THAT(
+      result["content"].get<std::vector<std::string>>(),
+      ElementsAre("(From: Alice)(sent Jan 15, 3:45 PM IST): hi", "(From: Alice)(sent Jan 15 IST): follow-up",
+                  "(From: Bob)(sent Jan 13, 9:00 AM IST): \n,kept", "(From: Bob)(sent Jan 13, 10:15 AM IST): later"));
 }
 
 TEST(SlackBrowserDriverTest, OpenThreadPanelIsReadAlone) {
@@ -109,9 +111,10 @@ TEST(SlackBrowserDriverTest, GroupFromContextOrFromThreeSenders) {
 TEST(SlackBrowserDriverTest, DebugBlockShowsTheContextFlagBeforeTheDocument) {
   // The DM title clears the context flag; three senders still make the result a group.
   const std::string out = run(
-      chromeWithWindow(R"({"AXRole": "AXWindow", "AXTitle": "Alpha, (DM) - Team - Slack", "AXURL": {"$url": "https://app.slack.com/client/T1/D1"}, "AXChildren": [)" +
-                       message("Ann", "Today at 1:00 PM", "a") + "," + message("Ben", "", "b") + "," +
-                       message("Cid", "", "c") + "]}"),
+      chromeWithWindow(
+          R"({"AXRole": "AXWindow", "AXTitle": "Alpha, (DM) - Team - Slack", "AXURL": {"$url": "https://app.slack.com/client/T1/D1"}, "AXChildren": [)" +
+          message("Ann", "Today at 1:00 PM", "a") + "," + message("Ben", "", "b") + "," + message("Cid", "", "c") +
+          "]}"),
       true);
   EXPECT_THAT(out, ::testing::StartsWith("=== DEBUG: Slack Extraction ===\n"
                                          "Browser: Google Chrome\n"
@@ -130,7 +133,8 @@ TEST(SlackBrowserDriverTest, DebugBlockShowsTheContextFlagBeforeTheDocument) {
 TEST(SlackBrowserDriverTest, OnlyTheFocusedWindowCounts) {
   const std::string wrongKind = R"({"applications": [{"pid": 1, "bundleIdentifier": "com.google.Chrome",
       "element": {"AXFocusedWindow": "window", "AXWindows": [{"AXRole": "AXWindow"}]}}]})";
-  EXPECT_EQ(run(wrongKind), "{\n  \"error\" : \"NoFocusedWindow\",\n  \"message\" : \"No focused Google Chrome window found.\"\n}\n");
+  EXPECT_EQ(run(wrongKind),
+            "{\n  \"error\" : \"NoFocusedWindow\",\n  \"message\" : \"No focused Google Chrome window found.\"\n}\n");
 }
 
 }  // namespace

@@ -15,18 +15,31 @@ using namespace std::string_view_literals;
 
 // Button titles that name an action rather than a person.
 constexpr std::array kSenderRejectionLabels = {
-    "More actions"sv, "Reply"sv,           "Bookmark"sv,        "Share"sv,        "Emoji"sv,
-    "Pin"sv,          "Add reaction"sv,    "Reply in thread"sv, "Reply to thread"sv, "View thread"sv,
-    "Details"sv,      "Join channel"sv,    "Give it a try"sv,
+    "More actions"sv, "Reply"sv,        "Bookmark"sv,        "Share"sv,           "Emoji"sv,
+    "Pin"sv,          "Add reaction"sv, "Reply in thread"sv, "Reply to thread"sv, "View thread"sv,
+    "Details"sv,      "Join channel"sv, "Give it a try"sv,
 };
 
 // Texts of the message element that are chrome, not content (compared once trimmed).
 constexpr std::array kSkipSet = {
-    "APP"sv,          "BOT"sv,         "WEBHOOK"sv,     "\n"sv,
-    "  "sv,           "Edited"sv,      "More actions"sv, "Reply"sv,
-    "Bookmark"sv,     "Share"sv,       "View thread"sv,  "Message actions"sv,
-    "Add reaction\u2026"sv, "Reply to thread"sv, "Reply in thread"sv, "React with white_tick"sv,
-    "React with eyes"sv, "React with raised_hands"sv,
+    "APP"sv,
+    "BOT"sv,
+    "WEBHOOK"sv,
+    "\n"sv,
+    "  "sv,
+    "Edited"sv,
+    "More actions"sv,
+    "Reply"sv,
+    "Bookmark"sv,
+    "Share"sv,
+    "View thread"sv,
+    "Message actions"sv,
+    "Add reaction\u2026"sv,
+    "Reply to thread"sv,
+    "Reply in thread"sv,
+    "React with white_tick"sv,
+    "React with eyes"sv,
+    "React with raised_hands"sv,
 };
 
 std::string removeMatches(std::string s, const text::GuardedPattern& pattern) {
@@ -189,7 +202,8 @@ SlackMessage parseSlackMessage(AXUIElementRef element, const SlackWalkRules& rul
   for (const text::GuardedPattern& pattern : kTrailingPatterns) message = removeMatches(std::move(message), pattern);
   message = text::trimBlanks(message);
 
-  return SlackMessage{std::move(sender), std::move(message), std::move(time), std::move(date), isThreadReply, replyCount};
+  return SlackMessage{std::move(sender), std::move(message), std::move(time),
+                      std::move(date),   isThreadReply,      replyCount};
 }
 
 }  // namespace slack::browser

@@ -9,8 +9,8 @@
 namespace slack::browser {
 namespace {
 
-using platform::testing::ScopedWorld;
 using platform::testing::nested;
+using platform::testing::ScopedWorld;
 using platform::testing::worldWithElement;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -71,8 +71,9 @@ TEST(SlackBrowserParseMessageTest, SenderTextDateAndTime) {
       {"label words reject buttons, longer names stay", button("Pin message") + "," + button("Pinky Shareef"),
        "Pinky Shareef", "Pin message", "", ""},
       // Labels are words with their own capitals: a lower-case "reply in thread" is a title like any other.
-      {"labels in their own letter case", button("reply in thread") + "," + button("More actions") + "," + button("Sam"),
-       "reply in thread", "Sam", "", ""},
+      {"labels in their own letter case",
+       button("reply in thread") + "," + button("More actions") + "," + button("Sam"), "reply in thread", "Sam", "",
+       ""},
       {"no acceptable button; a text that reads Unknown is dropped", button("Reply") + "," + staticText("Unknown"),
        "Unknown", "", "", ""},
       {"status and chrome texts are dropped",
@@ -82,13 +83,13 @@ TEST(SlackBrowserParseMessageTest, SenderTextDateAndTime) {
        "Unknown", "View 2 replies", "", ""},
       {"kept texts keep their own blanks", staticText("a ") + "," + staticText(" b"), "Unknown", "a   b", "", ""},
       {"line breaks inside a text stay", staticText("line one\\nline two"), "Unknown", "line one\nline two", "", ""},
-      {"leading stamps go one after the other", staticText("Today at 9:05 AM 5 minutes ago hello"), "Unknown",
-       "hello", "", ""},
-      {"leading written date", staticText("3 jan 2025 at 10:00:30 pm Happy new year"), "Unknown", "Happy new year",
+      {"leading stamps go one after the other", staticText("Today at 9:05 AM 5 minutes ago hello"), "Unknown", "hello",
        "", ""},
+      {"leading written date", staticText("3 jan 2025 at 10:00:30 pm Happy new year"), "Unknown", "Happy new year", "",
+       ""},
       {"leading weekday and just now", staticText("Monday at 9:00 AM just now ok"), "Unknown", "ok", "", ""},
-      {"trailing action labels", staticText("ship it") + "," + staticText("Message actions menu"), "Unknown",
-       "ship it", "", ""},
+      {"trailing action labels", staticText("ship it") + "," + staticText("Message actions menu"), "Unknown", "ship it",
+       "", ""},
       {"trailing reaction", staticText("done React with thumbs") + "," + staticText("later"), "Unknown", "done", "",
        ""},
       {"nothing at all", "", "Unknown", "", "", ""},
@@ -104,8 +105,8 @@ TEST(SlackBrowserParseMessageTest, SenderTextDateAndTime) {
 }
 
 TEST(SlackBrowserParseMessageTest, CarriesThreadFlagAndReplyCount) {
-  ScopedWorld world(worldWithElement(messageWith(button("Ana") + "," + staticText("see thread") + "," +
-                                                 button("4 replies"))));
+  ScopedWorld world(
+      worldWithElement(messageWith(button("Ana") + "," + staticText("see thread") + "," + button("4 replies"))));
   const SlackMessage m = parseSlackMessage(world.element("m"), kWalkRules, true);
   EXPECT_TRUE(m.isThreadReply);
   EXPECT_EQ(m.replyCount, 4);
@@ -125,16 +126,19 @@ TEST(SlackBrowserCollectAllTextTest, TimeStampLinksAndTheirSubtreesGiveNoText) {
       {"value then title", R"({"$id": "m", "AXValue": "v", "AXTitle": "t"})", {"v", "t"}},
       {"empty and single line feed skipped", R"({"$id": "m", "AXValue": "", "AXTitle": "\n"})", {}},
       {"untrimmed", R"({"$id": "m", "AXValue": " v\n"})", {" v\n"}},
-      {"time stamp link", R"({"$id": "m", "AXRole": "AXLink", "AXDescription": "Today at 3:45 PM", )" + child + "}",
+      {"time stamp link",
+       R"({"$id": "m", "AXRole": "AXLink", "AXDescription": "Today at 3:45 PM", )" + child + "}",
        {}},
       {"stamp test is case-sensitive",
-       R"({"$id": "m", "AXRole": "AXLink", "AXDescription": "Today at 3:45 pm", )" + child + "}", {"x"}},
+       R"({"$id": "m", "AXRole": "AXLink", "AXDescription": "Today at 3:45 pm", )" + child + "}",
+       {"x"}},
       {"description without the blank before at",
-       R"({"$id": "m", "AXRole": "AXLink", "AXDescription": "at 3 PM", )" + child + "}", {"x"}},
-      {"title after the joining blank", R"({"$id": "m", "AXRole": "AXLink", "AXTitle": "at 3 PM", )" + child + "}",
-       {}},
+       R"({"$id": "m", "AXRole": "AXLink", "AXDescription": "at 3 PM", )" + child + "}",
+       {"x"}},
+      {"title after the joining blank", R"({"$id": "m", "AXRole": "AXLink", "AXTitle": "at 3 PM", )" + child + "}", {}},
       {"other links give only their children",
-       R"({"$id": "m", "AXRole": "AXLink", "AXTitle": "Docs", "AXValue": "u", )" + child + "}", {"x"}},
+       R"({"$id": "m", "AXRole": "AXLink", "AXTitle": "Docs", "AXValue": "u", )" + child + "}",
+       {"x"}},
   };
   for (const Case& c : cases) {
     ScopedWorld world(worldWithElement(c.element));

@@ -1,16 +1,18 @@
+#include "readers/chat-browser/teams/chat_context.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/testing.h"
-#include "readers/chat-browser/teams/chat_context.h"
 
 namespace teams::browser {
 namespace {
 
 std::string windowWithTitle(const std::string& titleAttribute) {
-  return platform::testing::Desktop{.applications = {{.windows = {R"({"$id": "tbr-w")" + titleAttribute + "}"}}}}.json();
+  return platform::testing::Desktop{.applications = {{.windows = {R"({"$id": "tbr-w")" + titleAttribute + "}"}}}}
+      .json();
 }
 
 TEST(TeamsWebChatContext, Titles) {
@@ -42,8 +44,8 @@ TEST(TeamsWebChatContext, Titles) {
 
 // Only the window's own title is read, once; a window without a title gives nothing.
 TEST(TeamsWebChatContext, ReadsTheTitleOnly) {
-  for (const char* attribute : {"", R"(, "AXTitle": null)", R"(, "AXTitle": {"$error": "cannotComplete"})",
-                                R"(, "AXTitle": 7)"}) {
+  for (const char* attribute :
+       {"", R"(, "AXTitle": null)", R"(, "AXTitle": {"$error": "cannotComplete"})", R"(, "AXTitle": 7)"}) {
     platform::testing::ScopedWorld world(windowWithTitle(
         std::string(attribute) + R"(, "AXChildren": [{"AXRole": "AXHeading", "AXTitle": "A | B | Microsoft Teams"}])"));
     platform::testing::JournalCapture journal;

@@ -1,6 +1,5 @@
 #include "readers/chat-browser/teams/driver.h"
 
-
 #include "readers/chat-browser/common/browser_window.h"
 #include "readers/chat-browser/teams/browser_walk.h"
 #include "readers/chat-browser/teams/chat_context.h"
@@ -23,7 +22,9 @@ void printUsage() {
       "  teams-browser-reader <browser> --debug  Extract with debug output\n"
       "\n"
       "Browsers:\n"
-      "  " + browsers::sortedBrowserKeys() + "\n"
+      "  " +
+      browsers::sortedBrowserKeys() +
+      "\n"
       "\n"
       "Output:\n"
       "  JSON with:\n"

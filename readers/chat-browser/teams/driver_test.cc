@@ -1,3 +1,5 @@
+#include "readers/chat-browser/teams/driver.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "platform/testing.h"
-#include "readers/chat-browser/teams/driver.h"
 
 namespace teams::browser {
 namespace {
@@ -28,12 +29,13 @@ TEST(TeamsWebDriver, PlatformCallsInOrder) {
   ::testing::internal::CaptureStdout();
   extractTeamsMessages("Edge");
   const std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_THAT(journal.lines(),
-              ElementsAre(R"({"op":"trusted","prompt":true})", R"({"op":"runningApplications"})",
-                          R"({"op":"createApplication","pid":7})", HasSubstr(R"("attribute":"AXEnhancedUserInterface")"),
-                          HasSubstr(R"("attribute":"AXFocusedWindow")"), HasSubstr(R"("attribute":"AXRole")"),
-                          HasSubstr(R"("attribute":"AXDescription")"), HasSubstr(R"("attribute":"AXChildren")"),
-                          HasSubstr(R"("attribute":"AXTitle")")));
+  EXPECT_THAT(
+      journal.lines(),
+      ElementsAre(R"({"op":"trusted","prompt":true})", R"({"op":"runningApplications"})",
+                  R"({"op":"createApplication","pid":7})", HasSubstr(R"("attribute":"AXEnhancedUserInterface")"),
+                  HasSubstr(R"("attribute":"AXFocusedWindow")"), HasSubstr(R"("attribute":"AXRole")"),
+                  HasSubstr(R"("attribute":"AXDescription")"), HasSubstr(R"("attribute":"AXChildren")"),
+                  HasSubstr(R"("attribute":"AXTitle")")));
   EXPECT_THAT(out, StartsWith("{\n  \"chatName\" : \"A\\/B\""));
 }
 

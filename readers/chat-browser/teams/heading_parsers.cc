@@ -15,7 +15,8 @@ std::optional<DateTime> parseDateTimeHeading(std::string_view heading) {
     if (!text::contains(heading, month)) continue;
     const text::Regex* stamp = text::Regex::get(R"((\d{1,2}) ()" + std::string(month) + R"() (\d{4}) (\d{1,2}:\d{2}))");
     if (!stamp) continue;
-    if (auto match = stamp->firstMatch(heading)) return DateTime{*match->group(1) + " " + std::string(month), *match->group(4)};
+    if (auto match = stamp->firstMatch(heading))
+      return DateTime{*match->group(1) + " " + std::string(month), *match->group(4)};
   }
   return std::nullopt;
 }

@@ -1,8 +1,8 @@
+#include "readers/chat-browser/teams/heading_parsers.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
-
-#include "readers/chat-browser/teams/heading_parsers.h"
 
 namespace teams::browser {
 namespace {
@@ -38,7 +38,8 @@ TEST(TeamsWebHeadingTitle, Table) {
     std::optional<TeamsMessage> expected;
   };
   const Case cases[] = {
-      {"Release notes by Daniel Okafor", "5 March", "14:30", TeamsMessage{"Daniel Okafor", "Release notes", "14:30", "5 March"}},
+      {"Release notes by Daniel Okafor", "5 March", "14:30",
+       TeamsMessage{"Daniel Okafor", "Release notes", "14:30", "5 March"}},
       {"Release notes by Daniel Okafor", "", "", TeamsMessage{"Daniel Okafor", "Release notes", "", "Today"}},
       // split at the last " by "
       {"Written by hand by Mei", "", "9:00", TeamsMessage{"Mei", "Written by hand", "9:00", "Today"}},

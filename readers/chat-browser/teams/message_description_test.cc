@@ -1,9 +1,9 @@
+#include "readers/chat-browser/teams/message_description.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
-
-#include "readers/chat-browser/teams/message_description.h"
 
 namespace teams::browser {
 namespace {
@@ -15,7 +15,8 @@ TEST(TeamsWebDescription, Table) {
   };
   const Case cases[] = {
       // day word and " at "
-      {"Hello everyone John Smith Today at 10:30 AM.", TeamsMessage{"John Smith", "Hello everyone", "10:30 AM", "Today"}},
+      {"Hello everyone John Smith Today at 10:30 AM.",
+       TeamsMessage{"John Smith", "Hello everyone", "10:30 AM", "Today"}},
       {"Sent Thanks for the update Jane Yesterday at 9:15 AM.",
        TeamsMessage{"update Jane", "Thanks for the", "9:15 AM", "Yesterday"}},
       {"Ship it Ana Friday at 17:05.", TeamsMessage{"Ana", "Ship it", "17:05", "Friday"}},
@@ -26,14 +27,16 @@ TEST(TeamsWebDescription, Table) {
       {"See you at the meeting Alex Kim 5 March 2025 14:30.",
        TeamsMessage{"Unknown", "See you", "the meeting Alex Kim 5 March 2025 14:30", "Today"}},
       // several " at ": the last one splits off the time
-      {"Meet at noon at the cafe Bo Lin Today at 8:00.", TeamsMessage{"Bo Lin", "Meet at noon at the cafe", "8:00", "Today"}},
+      {"Meet at noon at the cafe Bo Lin Today at 8:00.",
+       TeamsMessage{"Bo Lin", "Meet at noon at the cafe", "8:00", "Today"}},
       // a name only: no message
       {"John Smith Today at 10:30 AM.", std::nullopt},
       // one word before the time
       {"Hello Today at 10:30.", TeamsMessage{"Unknown", "Hello", "10:30", "Today"}},
       // the last word starts with a digit or a symbol: no sender
       {"Order number 42 Today at 10:30.", TeamsMessage{"Unknown", "Order number 42", "10:30", "Today"}},
-      {"Nice work \xF0\x9F\x8E\x89 Today at 10:30.", TeamsMessage{"Unknown", "Nice work \xF0\x9F\x8E\x89", "10:30", "Today"}},
+      {"Nice work \xF0\x9F\x8E\x89 Today at 10:30.",
+       TeamsMessage{"Unknown", "Nice work \xF0\x9F\x8E\x89", "10:30", "Today"}},
       // a common word right before the time
       {"Got it thanks Today at 10:30.", TeamsMessage{"Unknown", "Got it thanks", "10:30", "Today"}},
       // a common word stops the walk after one accepted word

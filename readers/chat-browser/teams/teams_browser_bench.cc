@@ -33,12 +33,14 @@ std::string generateWorld(int count) {
     const char* sender = kSenders[i % 4];
     if (i % 50 == 25) {
       out += R"({"AXRole": "AXHeading", "AXTitle": ")" + text + " by " + sender + R"(", "AXChildren": [
-               {"AXRole": "AXStaticText", "AXValue": ")" + text + R"("}]})";
+               {"AXRole": "AXStaticText", "AXValue": ")" +
+             text + R"("}]})";
       continue;
     }
     out += R"({"AXRole": "AXGroup", "AXDescription": ")" + text + " " + sender + " Today at " +
            std::to_string(9 + i % 12) + ":" + std::to_string(10 + i % 50) + R"(.", "AXChildren": [
-             {"AXRole": "AXStaticText", "AXValue": ")" + text + R"("},
+             {"AXRole": "AXStaticText", "AXValue": ")" +
+           text + R"("},
              {"AXRole": "AXButton", "AXDescription": "More message options"}]})";
   }
   out += "]}]}]}]}}]}";
@@ -50,7 +52,12 @@ void BM_TeamsBrowserConversation(benchmark::State& state) {
   platform::testing::ScopedWorld world(generateWorld(count));
   bench::benchmarkProgram(state, teams::browser::run, {"teams-browser-reader", "edge"}, count);
 }
-BENCHMARK(BM_TeamsBrowserConversation)->Arg(1'000)->Arg(5'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_TeamsBrowserConversation)
+    ->Arg(1'000)
+    ->Arg(5'000)
+    ->Arg(20'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 

@@ -1,10 +1,11 @@
+#include "readers/chat-browser/teams/time_format.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/testing.h"
 #include "readers/chat-common/display_time_testing.h"
-#include "readers/chat-browser/teams/time_format.h"
 
 namespace teams::browser {
 namespace {
@@ -78,11 +79,13 @@ TEST(TeamsWebTimeFormat, AcrossAMonthEnd) {
 // leap year has its 29 February.
 TEST(TeamsWebTimeFormat, UsersTimeZoneAndCalendar) {
   {
-    platform::testing::ScopedWorld world(platform::testing::worldAt("2024-03-01T20:00:00.000Z", "Asia/Kolkata"));  // 2 March, 01:30
+    platform::testing::ScopedWorld world(
+        platform::testing::worldAt("2024-03-01T20:00:00.000Z", "Asia/Kolkata"));  // 2 March, 01:30
     expectAll({{"Today", "", "Mar 2 IST"}, {"Yesterday", "", "Mar 1 IST"}, {"Friday", "", "Mar 1 IST"}});
   }
   {
-    platform::testing::ScopedWorld world(platform::testing::worldAt("2024-03-01T20:00:00.000Z", "America/Los_Angeles"));  // 1 March, 12:00
+    platform::testing::ScopedWorld world(
+        platform::testing::worldAt("2024-03-01T20:00:00.000Z", "America/Los_Angeles"));  // 1 March, 12:00
     expectAll({{"Today", "", "Mar 1 IST"}, {"Yesterday", "", "Feb 29 IST"}, {"", "8:00", "Mar 1, 8:00 AM IST"}});
   }
   {

@@ -23,8 +23,9 @@ using whatsapp::browser::WhatsAppMessage;
 void checkMessages(const std::vector<WhatsAppMessage>& messages, std::string_view what) {
   for (const WhatsAppMessage& m : messages) {
     fuzz::expectUtf8All(what, m.sender, m.message, m.time, m.replyTo.value_or(""));
-    fuzz::expectUtf8(chat::renderReadableLine(m.sender, chat::formatTimestamp(m.time), m.message, m.replyTo.value_or("")),
-                     "renderReadableLine");
+    fuzz::expectUtf8(
+        chat::renderReadableLine(m.sender, chat::formatTimestamp(m.time), m.message, m.replyTo.value_or("")),
+        "renderReadableLine");
   }
 }
 
@@ -35,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Input in(data, size);
   const fuzz::Clock& clock = in.pick(fuzz::kClocks);
   const bool withSender = in.flag();
-  const std::string name = in.text();  // compose box, banner heading, sender
-  const std::string day = in.text();   // a day separator
+  const std::string name = in.text();   // compose box, banner heading, sender
+  const std::string day = in.text();    // a day separator
   const std::string first = in.text();  // the row's texts
   const std::string second = in.text();
   const std::string third = in.rest();
@@ -60,9 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto text = [](const std::string& value) {
     return fuzz::element({{"AXRole", fuzz::str("AXStaticText")}, {"AXValue", fuzz::str(value)}});
   };
-  const std::string banner = fuzz::element(
-      {{"AXRole", fuzz::str("AXGroup")}, {"AXRoleDescription", fuzz::str("banner")}},
-      {fuzz::element({{"AXRole", fuzz::str("AXHeading")}, {"AXTitle", fuzz::str(name)}})});
+  const std::string banner =
+      fuzz::element({{"AXRole", fuzz::str("AXGroup")}, {"AXRoleDescription", fuzz::str("banner")}},
+                    {fuzz::element({{"AXRole", fuzz::str("AXHeading")}, {"AXTitle", fuzz::str(name)}})});
   const std::string row = fuzz::element(
       {{"AXRole", fuzz::str("AXRow")}},
       {fuzz::element({{"AXRole", fuzz::str("AXGroup")}, {"AXDescription", fuzz::str(name + ":")}}), text(first),

@@ -37,8 +37,10 @@ void extractDiscordMessages(bool debug) {
   const auto opened = readers::openOrPrintError(
       {.application = target::BundleIdentifiers{{std::string(discordBundleId)}},
        .reports = {.notTrusted = {"PermissionDenied", std::string(readers::kEnableAccessibility)},
-                   .notRunning = {"AppNotRunning", app + " is not running. Please open the Discord desktop application first."},
-                   .noWindow = {"NoWindow", "No focused " + app + " window. Please open Discord with a channel/DM visible."}}},
+                   .notRunning = {"AppNotRunning",
+                                  app + " is not running. Please open the Discord desktop application first."},
+                   .noWindow = {"NoWindow",
+                                "No focused " + app + " window. Please open Discord with a channel/DM visible."}}},
       json::Slash::escaped);
   if (!opened) return;
 

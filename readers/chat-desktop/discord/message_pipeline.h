@@ -31,7 +31,8 @@ std::optional<DiscordMessage> parseDiscordMessage(accessibility::AXUIElementRef 
 
 // Value then title of each element (when not empty and not a lone line feed), pre-order,
 // untrimmed; depth counts from `element`.
-std::vector<std::string> collectAllText(accessibility::AXUIElementRef element, const DiscordWalkRules& rules, int depth = 0);
+std::vector<std::string> collectAllText(accessibility::AXUIElementRef element, const DiscordWalkRules& rules,
+                                        int depth = 0);
 
 // Whether a text looks like a message time ("12/25/2024 3:45 PM", "Today at 3:45 PM").
 bool isTimestamp(std::string_view text);

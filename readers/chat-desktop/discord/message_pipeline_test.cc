@@ -1,22 +1,22 @@
 #include "readers/chat-desktop/discord/message_pipeline.h"
 
-#include <map>
-#include <string>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 #include "platform/testing.h"
 
 namespace discord {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using platform::testing::JournalCapture;
 using platform::testing::nested;
 using platform::testing::ScopedWorld;
 using platform::testing::worldWithElement;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 // The programs' depth limit.
 constexpr DiscordWalkRules kRules{.maxDepth = 100};
@@ -132,8 +132,8 @@ TEST(DiscordFindMessagesTest, RoleDescriptionAndNesting) {
          {"AXRoleDescription": "message", "AXChildren": [{"AXValue": "Cy"}, {"AXValue": "inner"}]}]},
       {"AXRoleDescription": "message", "AXChildren": [{"AXValue": "lonely"}]}]})"));
   EXPECT_THAT(findDiscordMessages(world.element("w"), kRules),
-              ElementsAre(DiscordMessage{"Ann", "one", "1:00 PM", "Today"}, DiscordMessage{"Bob", "outer Cy inner", "", ""},
-                          DiscordMessage{"Cy", "inner", "", ""}));
+              ElementsAre(DiscordMessage{"Ann", "one", "1:00 PM", "Today"},
+                          DiscordMessage{"Bob", "outer Cy inner", "", ""}, DiscordMessage{"Cy", "inner", "", ""}));
 }
 
 TEST(DiscordFindMessagesTest, DepthLimit) {
@@ -141,7 +141,8 @@ TEST(DiscordFindMessagesTest, DepthLimit) {
   {
     // The window is depth 0: a message at depth 99 is read, one at depth 100 is not.
     ScopedWorld world(worldWithElement(nested(99, message, "c0")));
-    EXPECT_THAT(findDiscordMessages(world.element("c0"), kRules), ElementsAre(DiscordMessage{"Ann", "deep", "1:00 PM", "Today"}));
+    EXPECT_THAT(findDiscordMessages(world.element("c0"), kRules),
+                ElementsAre(DiscordMessage{"Ann", "deep", "1:00 PM", "Today"}));
   }
   {
     ScopedWorld world(worldWithElement(nested(100, message, "c0")));

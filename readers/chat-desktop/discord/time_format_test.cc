@@ -1,15 +1,14 @@
 #include "readers/chat-desktop/discord/time_format.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "platform/testing.h"
 #include "readers/chat-common/display_time_testing.h"
 
 namespace discord::desktop {
 namespace {
-
 
 void expectAll(const std::string& world, std::initializer_list<chat::testing::DisplayTimeCase> cases) {
   chat::testing::expectDisplayTimes(formatTimestamp, world, cases);
@@ -59,23 +58,26 @@ TEST(DiscordTimeFormatTest, MissingParts) {
                             {"", "", "Unknown time"},
                             {"", "3:45 PM", "Jan 15, 3:45 PM IST"},
                             {"", "12/25/2024 3:45 PM", "12/25/2024 3:45 PM IST"},  // its own date
-                            {"", " 3:45 PM ", "Jan 15,  3:45 PM  IST"},           // time shown as found
+                            {"", " 3:45 PM ", "Jan 15,  3:45 PM  IST"},            // time shown as found
                             {"Today", "", "Jan 15 IST"},
                         });
 }
 
 TEST(DiscordTimeFormatTest, CalendarEdgesInTheUsersZone) {
   // Saturday 1 March 2025.
-  expectAll(platform::testing::worldAt("2025-03-01T12:00:00Z", "Europe/London"), {
-                                                                  {"Yesterday", "9:00 AM", "Feb 28, 9:00 AM IST"},
-                                                                  {"Friday", "", "Feb 28 IST"},
-                                                                  {"Saturday", "", "Feb 22 IST"},
-                                                              });
+  expectAll(platform::testing::worldAt("2025-03-01T12:00:00Z", "Europe/London"),
+            {
+                {"Yesterday", "9:00 AM", "Feb 28, 9:00 AM IST"},
+                {"Friday", "", "Feb 28 IST"},
+                {"Saturday", "", "Feb 22 IST"},
+            });
   // 20:00 UTC on 14 January is already Wednesday 15 January in Kolkata.
-  expectAll(platform::testing::worldAt("2025-01-14T20:00:00Z", "Asia/Kolkata"), {{"Today", "", "Jan 15 IST"}, {"", "1 PM", "Jan 15, 1 PM IST"}});
+  expectAll(platform::testing::worldAt("2025-01-14T20:00:00Z", "Asia/Kolkata"),
+            {{"Today", "", "Jan 15 IST"}, {"", "1 PM", "Jan 15, 1 PM IST"}});
   // ... and still Tuesday 14 January in New York.
   expectAll(platform::testing::worldAt("2025-01-15T03:00:00Z", "America/New_York"), {{"Today", "", "Jan 14 IST"}});
-  expectAll(platform::testing::worldAt("2025-01-01T08:00:00Z", "UTC"), {{"Yesterday", "", "Dec 31 IST"}, {"Tuesday", "", "Dec 31 IST"}});
+  expectAll(platform::testing::worldAt("2025-01-01T08:00:00Z", "UTC"),
+            {{"Yesterday", "", "Dec 31 IST"}, {"Tuesday", "", "Dec 31 IST"}});
   expectAll(platform::testing::worldAt("2024-03-01T08:00:00Z", "UTC"), {{"Yesterday", "", "Feb 29 IST"}});
 }
 

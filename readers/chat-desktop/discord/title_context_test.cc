@@ -1,8 +1,8 @@
 #include "readers/chat-desktop/discord/title_context.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "platform/testing.h"
 

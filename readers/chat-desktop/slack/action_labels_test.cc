@@ -41,8 +41,7 @@ TEST(SlackActionLabelsTest, LabelsCountOnlyAsWholeWords) {
       {"share it", "\u017Fhare", true},
       {"\u212Aeep", "Keep", true},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(containsLabelWord(c.title, c.label), c.expected) << c.title << " / " << c.label;
+  for (const Case& c : cases) EXPECT_EQ(containsLabelWord(c.title, c.label), c.expected) << c.title << " / " << c.label;
 }
 
 TEST(SlackActionLabelsTest, ExactLetterCaseWhenAsked) {

@@ -17,7 +17,8 @@ namespace slack::desktop {
 
 // What the walks read from the elements they visit: the first read of one of them on an
 // element fetches them all in one round trip.
-constexpr std::array<std::string_view, 6> kWalkedAttributes = {"AXRole", "AXRoleDescription", "AXTitle", "AXDescription", "AXValue", "AXChildren"};
+constexpr std::array<std::string_view, 6> kWalkedAttributes = {"AXRole",        "AXRoleDescription", "AXTitle",
+                                                               "AXDescription", "AXValue",           "AXChildren"};
 
 void printUsage() {
   readers::printText(
@@ -41,8 +42,10 @@ void extractNativeSlackContent(bool debug) {
   const auto opened = readers::openOrPrintError(
       {.application = target::BundleIdentifiers{{std::string(slackBundleId)}},
        .reports = {.notTrusted = {"PermissionDenied", std::string(readers::kEnableAccessibility)},
-                   .notRunning = {"SlackNotRunning", "Slack is not running. Please open the Slack desktop application first."},
-                   .noWindow = {"NoWindow", "No focused Slack window. Please open a Slack window and select a channel."}}},
+                   .notRunning = {"SlackNotRunning",
+                                  "Slack is not running. Please open the Slack desktop application first."},
+                   .noWindow = {"NoWindow",
+                                "No focused Slack window. Please open a Slack window and select a channel."}}},
       json::Slash::escaped);
   if (!opened) return;
 

@@ -41,18 +41,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string body = in.text();         // a static text in a message
   const std::string date = in.rest();
 
-  const std::string message = fuzz::element(
-      {{"AXRoleDescription", fuzz::str("message")}},
-      {fuzz::element({{"AXRole", fuzz::str("AXButton")}, {"AXTitle", fuzz::str(button)}}),
-       fuzz::element({{"AXRole", fuzz::str("AXLink")}, {"AXDescription", fuzz::str(stamp)}}),
-       fuzz::element({{"AXRole", fuzz::str("AXStaticText")}, {"AXValue", fuzz::str(body)}}),
-       fuzz::element({{"AXRole", fuzz::str("AXButton")}, {"AXTitle", fuzz::str(body)}})});
+  const std::string message =
+      fuzz::element({{"AXRoleDescription", fuzz::str("message")}},
+                    {fuzz::element({{"AXRole", fuzz::str("AXButton")}, {"AXTitle", fuzz::str(button)}}),
+                     fuzz::element({{"AXRole", fuzz::str("AXLink")}, {"AXDescription", fuzz::str(stamp)}}),
+                     fuzz::element({{"AXRole", fuzz::str("AXStaticText")}, {"AXValue", fuzz::str(body)}}),
+                     fuzz::element({{"AXRole", fuzz::str("AXButton")}, {"AXTitle", fuzz::str(body)}})});
   const std::string panel = fuzz::element({{"AXRole", fuzz::str("AXGroup")},
                                            {"AXRoleDescription", fuzz::str("dialog")},
                                            {"AXDescription", fuzz::str(description)}},
                                           {message});
-  const std::string window = fuzz::element({{"$id", fuzz::str("w")}, {"AXTitle", fuzz::str(title)}},
-                                           {fuzz::element({{"AXDescription", fuzz::str(description)}}), message, panel});
+  const std::string window =
+      fuzz::element({{"$id", fuzz::str("w")}, {"AXTitle", fuzz::str(title)}},
+                    {fuzz::element({{"AXDescription", fuzz::str(description)}}), message, panel});
   fuzz::World world(clock, fuzz::element({{"AXWindows", "[" + window + "]"}}));
 
   (void)slack::containsLabelWord(button, body, letterCase);
@@ -66,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::expectUtf8All("the desktop context", parser.channelName, parser.workspaceName);
   checkMessages(parser.messages, "a desktop message");
 
-  const slack::browser::SlackContext context = slack::browser::findSlackContext(world.element("w"), slack::browser::kWalkRules);
+  const slack::browser::SlackContext context =
+      slack::browser::findSlackContext(world.element("w"), slack::browser::kWalkRules);
   fuzz::expectUtf8All("the browser context", context.channelName, context.workspaceName);
   const auto messages = slack::browser::fillMissingSenders(slack::browser::fillMissingDates(
       slack::browser::findSlackMessages(world.element("w"), slack::browser::kWalkRules, 0, false, false)));

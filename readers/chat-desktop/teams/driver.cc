@@ -1,6 +1,5 @@
 #include "readers/chat-desktop/teams/driver.h"
 
-
 #include "readers/chat-common/desktop_options.h"
 #include "readers/chat-desktop/teams/chat_context.h"
 #include "readers/chat-desktop/teams/desktop_walk.h"

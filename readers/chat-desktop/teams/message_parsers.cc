@@ -89,8 +89,8 @@ std::optional<TeamsMessage> parseTeamsMessageDescription(std::string_view descri
 std::optional<TeamsMessage> parseTeamsHeadingTitle(std::string_view title, std::string_view currentDate,
                                                    std::string_view currentTime) {
   auto message = headingMessage(title, currentDate, currentTime);
-  if (message && (text::contains(message->message, kExcludedAuthorPhrase) ||
-                  text::contains(message->message, "Last message:")))
+  if (message &&
+      (text::contains(message->message, kExcludedAuthorPhrase) || text::contains(message->message, "Last message:")))
     return std::nullopt;
   return message;
 }

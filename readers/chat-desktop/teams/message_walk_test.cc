@@ -17,7 +17,9 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 // A world whose one application has `window` as its only window.
-std::string app(const std::string& window) { return platform::testing::Desktop{.applications = {{.windows = {window}}}}.json(); }
+std::string app(const std::string& window) {
+  return platform::testing::Desktop{.applications = {{.windows = {window}}}}.json();
+}
 
 // Date headings and dated messages set the running date and time for everything
 // after them; a heading message takes the date of the first child whose

@@ -51,12 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string date = in.text();
   const std::string time = in.rest();
 
-  const std::string window = fuzz::element(
-      {{"$id", fuzz::str("w")}, {"AXTitle", fuzz::str(title)}},
-      {fuzz::element({{"AXRole", fuzz::str("AXHeading")}, {"AXTitle", fuzz::str(date)}}),
-       fuzz::element({{"AXRole", fuzz::str("AXHeading")}, {"AXTitle", fuzz::str(heading)}},
-                     {fuzz::element({{"AXDescription", fuzz::str(time)}})}),
-       fuzz::element({{"AXDescription", fuzz::str(description)}})});
+  const std::string window =
+      fuzz::element({{"$id", fuzz::str("w")}, {"AXTitle", fuzz::str(title)}},
+                    {fuzz::element({{"AXRole", fuzz::str("AXHeading")}, {"AXTitle", fuzz::str(date)}}),
+                     fuzz::element({{"AXRole", fuzz::str("AXHeading")}, {"AXTitle", fuzz::str(heading)}},
+                                   {fuzz::element({{"AXDescription", fuzz::str(time)}})}),
+                     fuzz::element({{"AXDescription", fuzz::str(description)}})});
   fuzz::World world(clock, fuzz::element({{"AXWindows", "[" + window + "]"}}));
 
   (void)teams::namesInterfaceControl(description);

@@ -1,9 +1,9 @@
 #include "readers/chat-desktop/teams/teams_message.h"
 
-#include "readers/chat-common/chat_result.h"
-
 #include <functional>
 #include <string_view>
+
+#include "readers/chat-common/chat_result.h"
 
 namespace teams {
 

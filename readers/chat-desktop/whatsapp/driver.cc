@@ -14,7 +14,8 @@ namespace whatsapp::desktop {
 
 // What the walks read from the elements they visit: the first read of one of them on an
 // element fetches them all in one round trip.
-constexpr std::array<std::string_view, 5> kWalkedAttributes = {"AXRole", "AXDescription", "AXValue", "AXIdentifier", "AXChildren"};
+constexpr std::array<std::string_view, 5> kWalkedAttributes = {"AXRole", "AXDescription", "AXValue", "AXIdentifier",
+                                                               "AXChildren"};
 
 namespace {
 
@@ -40,7 +41,8 @@ void printLine(const std::string& line) { readers::printText(line + "\n"); }
 // Trust (letting the system prompt), the application by its own rule, then its focused or first
 // window; the application's interface is left as it is.
 target::Plan whatsAppPlan(target::Reports reports) {
-  return {.application = target::FindApplication(findWhatsApp), .enhancedInterface = false, .reports = std::move(reports)};
+  return {
+      .application = target::FindApplication(findWhatsApp), .enhancedInterface = false, .reports = std::move(reports)};
 }
 
 }  // namespace
@@ -106,8 +108,9 @@ ChatListResult readChatList(accessibility::AXUIElementRef window) {
 void extractMessages() {
   // The message mode reports a failure as one plain line, not as a record.
   const target::Opened opened = target::openTarget(whatsAppPlan({
-      .notTrusted = {"PermissionDenied",
-                     "Enable Accessibility permissions in System Settings \u2192 Privacy & Security \u2192 Accessibility"},
+      .notTrusted =
+          {"PermissionDenied",
+           "Enable Accessibility permissions in System Settings \u2192 Privacy & Security \u2192 Accessibility"},
       .notRunning = {"AppNotFound", "WhatsApp is not running."},
       .noWindow = {"NoWindow", "No WhatsApp window found."},
   }));
@@ -119,12 +122,13 @@ void extractMessages() {
 }
 
 void listChats() {
-  const auto opened = readers::openOrPrintError(whatsAppPlan({
-                                                    .notTrusted = {"PermissionDenied", "Enable Accessibility permissions."},
-                                                    .notRunning = {"AppNotFound", "WhatsApp is not running."},
-                                                    .noWindow = {"NoWindow", "No WhatsApp window found."},
-                                                }),
-                                                json::Slash::escaped);
+  const auto opened =
+      readers::openOrPrintError(whatsAppPlan({
+                                    .notTrusted = {"PermissionDenied", "Enable Accessibility permissions."},
+                                    .notRunning = {"AppNotFound", "WhatsApp is not running."},
+                                    .noWindow = {"NoWindow", "No WhatsApp window found."},
+                                }),
+                                json::Slash::escaped);
   if (!opened) return;
   accessibility::printJSON(readChatList(opened->window), json::Slash::escaped);
 }

@@ -40,12 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::expectUtf8All("extractTimestamp", found.text, found.removedFrom(bubble));
   const auto message = parseMessageDescription(bubble, chatName);
 
-  const std::string window = fuzz::element(
-      {{"$id", fuzz::str("w")}, {"AXRole", fuzz::str("AXWindow")}},
-      {fuzz::element({{"AXRole", fuzz::str("AXGenericElement")}, {"AXDescription", fuzz::str(bubble)}}),
-       fuzz::element({{"AXRole", fuzz::str("AXHeading")}, {"AXDescription", fuzz::str(chatName)}}),
-       fuzz::element(
-           {{"AXRole", fuzz::str("AXButton")}, {"AXDescription", fuzz::str(chatName)}, {"AXValue", fuzz::str(rowValue)}})});
+  const std::string window =
+      fuzz::element({{"$id", fuzz::str("w")}, {"AXRole", fuzz::str("AXWindow")}},
+                    {fuzz::element({{"AXRole", fuzz::str("AXGenericElement")}, {"AXDescription", fuzz::str(bubble)}}),
+                     fuzz::element({{"AXRole", fuzz::str("AXHeading")}, {"AXDescription", fuzz::str(chatName)}}),
+                     fuzz::element({{"AXRole", fuzz::str("AXButton")},
+                                    {"AXDescription", fuzz::str(chatName)},
+                                    {"AXValue", fuzz::str(rowValue)}})});
   fuzz::World world(clock, fuzz::element({{"AXWindows", "[" + window + "]"}}));
 
   fuzz::expectUtf8(formatTimestamp(stamp), "formatTimestamp");

@@ -68,7 +68,7 @@ std::string generateWindow(int count) {
 void BM_ReadConversation(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   platform::testing::ScopedWorld world(generateWindow(count));
-  bench::benchmarkProgram(state, mail::applemail_desktop::run, {"applemail-desktop-reader"},
+  bench::benchmarkProgram(state, mail::applemail::desktop::run, {"applemail-desktop-reader"},
                           (count + kViewElements - 1) / kViewElements);
   state.SetComplexityN(count);
 }

@@ -54,53 +54,50 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string row = in.text();      // a list row's value or description
   const std::string body = in.rest();     // a body text, an address bar
 
-  const mail::outlook_desktop::Sender parsed = mail::outlook_desktop::parseSender(sender);
+  const mail::outlook::desktop::Sender parsed = mail::outlook::desktop::parseSender(sender);
   fuzz::expectUtf8All("parseSender", parsed.name, parsed.address);
-  fuzz::expectUtf8(mail::outlook_desktop::NativeOutlookParser::formatDate(date), "formatDate");
-  (void)mail::gmail::holdsYear(date);
-  (void)mail::gmail::GmailParser::shouldIgnore(body);
+  fuzz::expectUtf8(mail::outlook::desktop::NativeOutlookParser::formatDate(date), "formatDate");
+  (void)mail::gmail::browser::holdsYear(date);
+  (void)mail::gmail::browser::GmailParser::shouldIgnore(body);
   (void)mail::applemail::browser::AppleMailParser::isTimeFormat(date);
   (void)mail::applemail::browser::AppleMailParser::isUIHeading(subject);
   (void)mail::applemail::browser::AppleMailParser::shouldIgnore(body);
 
   // Where the desktop readers look: identifiers and the reading pane.
   const std::string outlookDesktop = element(
-      {},
-      {withId("HeaderMainContainer", {}, {withId("_NS:20", {{"AXValue", str(subject)}}), staticText(subject)}),
-       withId("messageHeaderFromContent", {{"AXValue", str(sender)}}),
-       withId("messageHeaderTimeStampContent", {{"AXTitle", str(date)}}),
-       element({{"AXDescription", str("Reading Pane")}}, {staticText(body)})});
-  const std::string appleDesktop = withId(
-      "message_view", {},
-      {withId("message_header", {},
-              {withId("message.from.0", {{"AXValue", str(sender)}}), withId("message.timestamp", {{"AXValue", str(date)}}),
-               withId("message.header.content", {{"AXValue", str(subject)}},
-                      {withId("message.from.0", {{"AXValue", str(sender)}})})}),
-       withId("_MAIL_MESSAGE_BODY", {}, {staticText(body)})});
+      {}, {withId("HeaderMainContainer", {}, {withId("_NS:20", {{"AXValue", str(subject)}}), staticText(subject)}),
+           withId("messageHeaderFromContent", {{"AXValue", str(sender)}}),
+           withId("messageHeaderTimeStampContent", {{"AXTitle", str(date)}}),
+           element({{"AXDescription", str("Reading Pane")}}, {staticText(body)})});
+  const std::string appleDesktop = withId("message_view", {},
+                                          {withId("message_header", {},
+                                                  {withId("message.from.0", {{"AXValue", str(sender)}}),
+                                                   withId("message.timestamp", {{"AXValue", str(date)}}),
+                                                   withId("message.header.content", {{"AXValue", str(subject)}},
+                                                          {withId("message.from.0", {{"AXValue", str(sender)}})})}),
+                                           withId("_MAIL_MESSAGE_BODY", {}, {staticText(body)})});
   // Where the web readers look: headings, list rows, message groups, the address bar.
-  const std::string gmail = element(
-      {},
-      {element({{"AXRole", str("AXHeading")}, {"AXTitle", str(subject)}}),
-       element({{"AXRole", str("AXHeading")}, {"AXTitle", str(sender)}}),
-       element({{"AXRole", str("AXStaticText")}, {"AXValue", str(date)}, {"AXHelp", str(date)}}), staticText(row),
-       staticText(body)});
+  const std::string gmail =
+      element({}, {element({{"AXRole", str("AXHeading")}, {"AXTitle", str(subject)}}),
+                   element({{"AXRole", str("AXHeading")}, {"AXTitle", str(sender)}}),
+                   element({{"AXRole", str("AXStaticText")}, {"AXValue", str(date)}, {"AXHelp", str(date)}}),
+                   staticText(row), staticText(body)});
   const std::string appleList = element(
       {{"AXRole", str("AXOutline")}, {"AXDescription", str("Messages")}},
-      {element({{"AXRole", str("AXRow")}, {"AXDescription", str(row)}},
-               {element({}, {element({}, {element({}, {staticText(sender), staticText(date), staticText(subject),
-                                                         element({{"AXRole", str("AXGroup")}}, {staticText(body)})})})})})});
-  const std::string appleOpen = element(
-      {},
-      {element({{"AXRole", str("AXButton")}, {"AXTitle", str(sender)}, {"AXChildren", "[]"}}),
-       element({{"AXRole", str("AXHeading")}, {"AXTitle", str(subject)}}), staticText(date),
-       element({{"AXRole", str("AXWebArea")}, {"AXTitle", str("iCloud Mail")}}, {staticText(body)})});
-  const std::string outlookWeb = element(
-      {},
-      {element({{"AXRole", str("AXMenuItem")}, {"AXValue", str(row)}}),
-       element({{"AXDescription", str("Email message")}},
-               {element({{"AXRole", str("AXHeading")}, {"AXTitle", str(subject)}}),
-                element({{"AXDescription", str(sender)}}), element({{"AXValue", str(date)}}),
-                element({{"AXRoleDescription", str("document")}, {"AXTitle", str(body)}})})});
+      {element(
+          {{"AXRole", str("AXRow")}, {"AXDescription", str(row)}},
+          {element({}, {element({}, {element({}, {staticText(sender), staticText(date), staticText(subject),
+                                                  element({{"AXRole", str("AXGroup")}}, {staticText(body)})})})})})});
+  const std::string appleOpen =
+      element({}, {element({{"AXRole", str("AXButton")}, {"AXTitle", str(sender)}, {"AXChildren", "[]"}}),
+                   element({{"AXRole", str("AXHeading")}, {"AXTitle", str(subject)}}), staticText(date),
+                   element({{"AXRole", str("AXWebArea")}, {"AXTitle", str("iCloud Mail")}}, {staticText(body)})});
+  const std::string outlookWeb =
+      element({}, {element({{"AXRole", str("AXMenuItem")}, {"AXValue", str(row)}}),
+                   element({{"AXDescription", str("Email message")}},
+                           {element({{"AXRole", str("AXHeading")}, {"AXTitle", str(subject)}}),
+                            element({{"AXDescription", str(sender)}}), element({{"AXValue", str(date)}}),
+                            element({{"AXRoleDescription", str("document")}, {"AXTitle", str(body)}})})});
   const std::string addressBar = element({{"AXRole", str("AXTextField")}, {"AXValue", str(body)}});
   const std::string window =
       element({{"$id", str("w")}, {"AXRole", str("AXWindow")}},
@@ -108,13 +105,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::World world(clock, element({{"AXWindows", "[" + window + "]"}}));
   const platform::ElementRef w = world.element("w");
 
-  mail::outlook_desktop::NativeOutlookParser outlook(mail::outlook_desktop::kWalkRules);
+  mail::outlook::desktop::NativeOutlookParser outlook(mail::outlook::desktop::kWalkRules);
   outlook.parse(w);
   checkMessages(outlook.messages, "outlook-desktop-reader");
-  mail::applemail_desktop::NativeMailParser apple(mail::applemail_desktop::kWalkRules);
+  mail::applemail::desktop::NativeMailParser apple(mail::applemail::desktop::kWalkRules);
   apple.parse(w);
   checkMessages(apple.messages, "applemail-desktop-reader");
-  mail::gmail::GmailParser gmailParser(mail::gmail::kWalkRules);
+  mail::gmail::browser::GmailParser gmailParser(mail::gmail::browser::kWalkRules);
   gmailParser.parse(w);
   gmailParser.finish();
   fuzz::expectUtf8(gmailParser.currentSubject, "gmail-browser-reader's subject");

@@ -8,7 +8,7 @@
 #include "shared/accessibility/read_snapshot.h"
 #include "shared/accessibility/window_url.h"
 
-namespace mail::gmail {
+namespace mail::gmail::browser {
 
 namespace {
 
@@ -49,4 +49,4 @@ int run(const std::vector<std::string>& args) {
   return runWithBrowserKey(args, "gmail-browser-reader", extractGmailContent);
 }
 
-}  // namespace mail::gmail
+}  // namespace mail::gmail::browser

@@ -9,7 +9,7 @@
 #include "readers/mail/gmail-browser/gmail_parser.h"
 #include "shared/json/value.h"
 
-namespace mail::gmail {
+namespace mail::gmail::browser {
 
 inline constexpr GmailWalkRules kWalkRules{.maxDepth = 100};
 
@@ -31,4 +31,4 @@ void extractGmailContent(std::string_view browserKey);
 // status 1. Every run of the driver ends with 0.
 int run(const std::vector<std::string>& args);
 
-}  // namespace mail::gmail
+}  // namespace mail::gmail::browser

@@ -7,7 +7,7 @@
 
 #include "platform/testing.h"
 
-namespace mail::gmail {
+namespace mail::gmail::browser {
 namespace {
 
 using platform::testing::App;
@@ -117,4 +117,4 @@ TEST(GmailDriverTest, EnhancesTheBrowserAndReadsEachAttributeOnce) {
 }
 
 }  // namespace
-}  // namespace mail::gmail
+}  // namespace mail::gmail::browser

@@ -52,7 +52,7 @@ std::string generateThread(int count) {
 void BM_ReadGmailThread(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   platform::testing::ScopedWorld world(generateThread(count));
-  bench::benchmarkProgram(state, mail::gmail::run, {"gmail-browser-reader", "arc"}, count);
+  bench::benchmarkProgram(state, mail::gmail::browser::run, {"gmail-browser-reader", "arc"}, count);
 }
 BENCHMARK(BM_ReadGmailThread)->Arg(1'000)->Arg(2'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 

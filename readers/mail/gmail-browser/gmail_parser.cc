@@ -9,7 +9,7 @@
 #include "shared/text/regex.h"
 #include "shared/text/text.h"
 
-namespace mail::gmail {
+namespace mail::gmail::browser {
 
 namespace {
 
@@ -236,4 +236,4 @@ void GmailParser::commitCurrentMessage() {
   inRecipientSection_ = false;
 }
 
-}  // namespace mail::gmail
+}  // namespace mail::gmail::browser

@@ -14,7 +14,7 @@
 #include "shared/accessibility/accessors.h"
 #include "shared/accessibility/visited.h"
 
-namespace mail::gmail {
+namespace mail::gmail::browser {
 
 using GmailMessage = MailMessage;
 
@@ -67,4 +67,4 @@ std::vector<std::string> collectText(accessibility::AXUIElementRef element, int 
 // Whether a date text names a year: "20" followed by two digits, anywhere in it.
 bool holdsYear(std::string_view text);
 
-}  // namespace mail::gmail
+}  // namespace mail::gmail::browser

@@ -7,7 +7,7 @@
 #include "readers/mail/common/mail_testing.h"
 #include "shared/text/text.h"
 
-namespace mail::gmail {
+namespace mail::gmail::browser {
 namespace {
 
 using mail::testing::group;
@@ -342,4 +342,4 @@ TEST(GmailParserTest, AnElementListedTwiceOrACycleIsReadOnce) {
 }
 
 }  // namespace
-}  // namespace mail::gmail
+}  // namespace mail::gmail::browser

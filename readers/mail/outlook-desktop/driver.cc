@@ -7,7 +7,7 @@
 #include "shared/accessibility/output.h"
 #include "shared/accessibility/read_snapshot.h"
 
-namespace mail::outlook_desktop {
+namespace mail::outlook::desktop {
 
 // What the walks read from the elements they visit: the first read of one of them on an
 // element fetches them all in one round trip.
@@ -37,4 +37,4 @@ int run(const std::vector<std::string>&) {
   return 0;
 }
 
-}  // namespace mail::outlook_desktop
+}  // namespace mail::outlook::desktop

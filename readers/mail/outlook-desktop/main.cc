@@ -1,4 +1,4 @@
 #include "readers/mail/outlook-desktop/driver.h"
 #include "shared/program/run_main.h"
 
-int main(int argc, char** argv) { return program::runMain(argc, argv, mail::outlook_desktop::run); }
+int main(int argc, char** argv) { return program::runMain(argc, argv, mail::outlook::desktop::run); }

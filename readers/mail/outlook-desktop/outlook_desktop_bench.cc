@@ -61,7 +61,7 @@ std::string generateWindow(int count, bool headerLast) {
 void benchmarkReadingPane(benchmark::State& state, bool headerLast) {
   const int count = static_cast<int>(state.range(0));
   platform::testing::ScopedWorld world(generateWindow(count, headerLast));
-  bench::benchmarkProgram(state, mail::outlook_desktop::run, {"outlook-desktop-reader"}, 1);
+  bench::benchmarkProgram(state, mail::outlook::desktop::run, {"outlook-desktop-reader"}, 1);
   state.SetComplexityN(count);
 }
 
@@ -82,4 +82,8 @@ BENCHMARK(BM_ReadingPaneHeaderLast)
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::benchmarkMain(argc, argv, {{"header-first", [](int count) { return generateWindow(count, false); }}, {"header-last", [](int count) { return generateWindow(count, true); }}}); }
+int main(int argc, char** argv) {
+  return bench::benchmarkMain(argc, argv,
+                              {{"header-first", [](int count) { return generateWindow(count, false); }},
+                               {"header-last", [](int count) { return generateWindow(count, true); }}});
+}
