@@ -1,12 +1,9 @@
 // What the two personal-messaging browser readers (WhatsApp Web, LinkedIn messaging) share: the
-// chat context their searches return, the opening of the browser's focused window, and the
-// display time of their message lines.
+// chat context their searches return and the display time of their message lines.
 #pragma once
 
 #include <string>
 #include <string_view>
-
-#include "shared/target/target.h"
 
 namespace chat {
 
@@ -17,11 +14,6 @@ struct ChatContext {
 
   friend bool operator==(const ChatContext&, const ChatContext&) = default;
 };
-
-// The browser of the key, its enhanced interface switched on, its focused window only; the
-// failures reported as "PermissionDenied", "UnknownBrowser", "BrowserNotRunning" and
-// "NoFocusedWindow".
-target::Plan focusedBrowserWindowPlan(std::string_view browserKey);
 
 // A message's time as the page shows it into its display time: "Unknown time" when empty, " IST"
 // appended when it holds "AM" or "PM" and not yet "IST"; any other time unchanged. Nothing is

@@ -57,17 +57,7 @@ void printUsage() {
 }
 
 void extractOutlookEmails(std::string_view browserKey, bool debug) {
-  const auto opened = readers::openOrPrintError(
-      {.application = target::BrowserKey{std::string(browserKey)},
-       .window = target::WindowChoice::focused,
-       .reports =
-           {.notTrusted = {"PermissionDenied",
-                           "Please enable Accessibility permissions in System Settings \u2192 Privacy & Security "
-                           "\u2192 Accessibility."},
-            .unknownBrowser = target::kUnknownBrowser,
-            .notRunning = {"BrowserNotRunning", "{browser} is not running."},
-            .noWindow = {"NoFocusedWindow", "No focused {browser} window found."}}},
-      json::Slash::plain);
+  const auto opened = readers::openOrPrintError(readers::focusedBrowserWindowPlan(browserKey), json::Slash::plain);
   if (!opened) return;
 
   const std::string& displayName = opened->browser->displayName;
