@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "readers/common/static_texts.h"
 #include "readers/mail/common/web_reader.h"
 #include "shared/accessibility/walk.h"
 #include "shared/text/text.h"
@@ -99,19 +100,7 @@ bool AppleMailParser::shouldIgnore(std::string_view text) {
 }
 
 std::vector<std::string> AppleMailParser::collectBodyText(AXUIElementRef element, int depth) const {
-  std::vector<std::string> out;
-  accessibility::walk(
-      element, kTextDepthLimit,
-      [&](AXUIElementRef candidate, int) {
-        if (accessibility::getRole(candidate) == "AXStaticText")
-          if (auto value = accessibility::getValue(candidate); value && !value->empty()) {
-            std::string trimmed = text::trimWhitespaceAndNewlines(*value);
-            if (!trimmed.empty() && !shouldIgnore(trimmed)) out.push_back(std::move(trimmed));
-          }
-        return Next::descend;
-      },
-      depth);
-  return out;
+  return readers::collectStaticTexts(element, kTextDepthLimit, shouldIgnore, depth);
 }
 
 void AppleMailParser::parse(AXUIElementRef window) {

@@ -1,25 +1,28 @@
-#include "readers/mail/common/desktop_parser.h"
+#include "readers/common/static_texts.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/testing.h"
-#include "readers/mail/common/mail_testing.h"
 
-namespace mail {
+namespace readers {
 namespace {
 
-using mail::testing::staticText;
 using platform::testing::attributesRead;
 using platform::testing::JournalCapture;
 using platform::testing::ScopedWorld;
 using platform::testing::worldWithElement;
 using ::testing::ElementsAre;
 
-// The programs' limits.
-constexpr DesktopWalkRules kRules{.maxDepth = 100, .textDepthLimit = 30};
+// The desktop mail readers' limit.
+constexpr int kDepthLimit = 30;
+
+std::string staticText(std::string_view value) {
+  return R"({"AXRole": "AXStaticText", "AXValue": )" + platform::testing::jsonString(value) + "}";
+}
 
 TEST(CollectStaticTextsTest, StaticTextsTrimmedInTreeOrder) {
   ScopedWorld w(worldWithElement(R"({"$id": "pane", "AXChildren": [)" + staticText("  Hi Sam,\n") + ", " +
@@ -29,7 +32,7 @@ TEST(CollectStaticTextsTest, StaticTextsTrimmedInTreeOrder) {
                                  staticText("inside") + R"(]},
       {"AXRole": "AXStaticText", "AXValue": "parent", "AXChildren": [)" +
                                  staticText("child") + "]}, " + staticText("inside") + "]}"));
-  EXPECT_THAT(collectStaticTexts(w.element("pane"), kRules),
+  EXPECT_THAT(collectStaticTexts(w.element("pane"), kDepthLimit),
               ElementsAre("Hi Sam,", "inside", "parent", "child", "inside"));
 }
 
@@ -38,9 +41,9 @@ TEST(CollectStaticTextsTest, ACycleIsReadOnce) {
       worldWithElement(R"({"$id": "pane", "AXChildren": [{"$id": "t", "AXRole": "AXStaticText", "AXValue": "once",
       "AXChildren": [{"$ref": "pane"}, {"$ref": "t"}]}]})"));
   JournalCapture journal;
-  EXPECT_THAT(collectStaticTexts(w.element("pane"), kRules), ElementsAre("once"));
+  EXPECT_THAT(collectStaticTexts(w.element("pane"), kDepthLimit), ElementsAre("once"));
   EXPECT_THAT(attributesRead(journal.lines(), "t"), ElementsAre("AXRole", "AXValue", "AXChildren"));
 }
 
 }  // namespace
-}  // namespace mail
+}  // namespace readers
