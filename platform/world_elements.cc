@@ -23,6 +23,8 @@ constexpr ErrorName kErrorNames[] = {
 
 }  // namespace
 
+// The object of frame `f` has a member that makes it a value rather than an element: forget all
+// that was made inside it, which lies at the ends of the lists.
 void WorldLoader::retract(Frame& f) {
   ElementState& e = elements_[f.start];
   special_ = Special{};

@@ -284,8 +284,6 @@ bool WorldLoader::key(std::string& k) {
   return true;
 }
 
-// The object of frame `f` has a member that makes it a value rather than an element: forget all
-
 void WorldLoader::close(bool array) {
   Frame& f = frames_.back();
   switch (f.kind) {
