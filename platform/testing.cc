@@ -4,6 +4,10 @@
 
 namespace platform::testing {
 
+std::string staticText(std::string_view value) {
+  return R"({"AXRole": "AXStaticText", "AXValue": )" + jsonString(value) + "}";
+}
+
 std::string jsonString(std::string_view text) {
   // The loader's own JSON library; ill-formed UTF-8 becomes U+FFFD as the loader would make it.
   return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

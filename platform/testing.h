@@ -19,6 +19,9 @@ namespace platform::testing {
 // A JSON string literal of `text`.
 std::string jsonString(std::string_view text);
 
+// A static text element with `value` as its "AXValue".
+std::string staticText(std::string_view value);
+
 // One running application.
 struct App {
   int pid = 1;

@@ -14,6 +14,7 @@ using platform::testing::attributesRead;
 using platform::testing::JournalCapture;
 using platform::testing::nested;
 using platform::testing::ScopedWorld;
+using platform::testing::staticText;
 using platform::testing::worldWithElement;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -46,9 +47,6 @@ Built buildBoth(const std::string& element) {
   return {build(false), build(true)};
 }
 
-std::string staticText(const std::string& value) {
-  return R"({"AXRole": "AXStaticText", "AXValue": )" + platform::testing::jsonString(value) + "}";
-}
 std::string window(const std::string& children) {
   return R"({"$id": "w", "AXRole": "AXWindow", "AXChildren": [)" + children + "]}";
 }

@@ -14,15 +14,12 @@ namespace {
 using platform::testing::attributesRead;
 using platform::testing::JournalCapture;
 using platform::testing::ScopedWorld;
+using platform::testing::staticText;
 using platform::testing::worldWithElement;
 using ::testing::ElementsAre;
 
 // The desktop mail readers' limit.
 constexpr int kDepthLimit = 30;
-
-std::string staticText(std::string_view value) {
-  return R"({"AXRole": "AXStaticText", "AXValue": )" + platform::testing::jsonString(value) + "}";
-}
 
 TEST(CollectStaticTextsTest, StaticTextsTrimmedInTreeOrder) {
   ScopedWorld w(worldWithElement(R"({"$id": "pane", "AXChildren": [)" + staticText("  Hi Sam,\n") + ", " +

@@ -20,9 +20,7 @@ inline void PrintTo(const MailMessage& m, std::ostream* os) {
 
 namespace testing {
 
-inline std::string staticText(std::string_view value) {
-  return R"({"AXRole": "AXStaticText", "AXValue": )" + platform::testing::jsonString(value) + "}";
-}
+using platform::testing::staticText;
 
 inline std::string heading(std::string_view title) {
   return R"({"AXRole": "AXHeading", "AXTitle": )" + platform::testing::jsonString(title) + "}";
