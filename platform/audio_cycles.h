@@ -66,14 +66,21 @@ class CycleThread {
     });
   }
 
-  // No cycle runs once this returns. Not to be called from the cycle itself.
+  // No cycle runs once this returns. From the cycle itself only on the way to the end of the
+  // process (a program that fails in its callback tears its objects down on this thread before it
+  // ends): the thread is let go, and it never returns to the loop.
   void stop() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       stopping_ = true;
     }
     wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    if (!thread_.joinable()) return;
+    if (thread_.get_id() == std::this_thread::get_id()) {
+      thread_.detach();
+      return;
+    }
+    thread_.join();
   }
 
   bool running() const { return thread_.joinable(); }

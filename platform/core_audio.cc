@@ -42,8 +42,10 @@ struct Runtime {
   std::map<ObjectID, Aggregate> aggregates;
 };
 
-std::mutex& lock() {
-  static std::mutex m;
+// Recursive: a program that fails inside a call (no memory for the sound a device start loads)
+// tears its tap down on that thread before it ends, while the call still holds the lock.
+std::recursive_mutex& lock() {
+  static std::recursive_mutex m;
   return m;
 }
 
@@ -240,7 +242,7 @@ void releaseString(StringRef ref) { delete ref; }
 
 Status getPropertyDataSize(ObjectID object, const PropertyAddress& address, std::uint32_t qualifierSize,
                            const void* qualifier, std::uint32_t* dataSize) {
-  std::lock_guard<std::mutex> guard(lock());
+  std::lock_guard<std::recursive_mutex> guard(lock());
   journal::Line("getPropertySize").number("object", object).text("selector", fourCCText(address.selector)).record();
   Answer a = answer(runtime(), object, address.selector, qualifierSize, qualifier);
   if (a.status == 0) *dataSize = static_cast<std::uint32_t>(a.bytes.size());
@@ -249,7 +251,7 @@ Status getPropertyDataSize(ObjectID object, const PropertyAddress& address, std:
 
 Status getPropertyData(ObjectID object, const PropertyAddress& address, std::uint32_t qualifierSize,
                        const void* qualifier, std::uint32_t* ioDataSize, void* data) {
-  std::lock_guard<std::mutex> guard(lock());
+  std::lock_guard<std::recursive_mutex> guard(lock());
   journal::Line("getProperty").number("object", object).text("selector", fourCCText(address.selector)).record();
   Answer a = answer(runtime(), object, address.selector, qualifierSize, qualifier);
   if (a.status != 0) return a.status;
@@ -277,7 +279,7 @@ Status getPropertyData(ObjectID object, const PropertyAddress& address, std::uin
 
 Status setPropertyData(ObjectID object, const PropertyAddress& address, std::uint32_t, const void*,
                        std::uint32_t dataSize, const void* data) {
-  std::lock_guard<std::mutex> guard(lock());
+  std::lock_guard<std::recursive_mutex> guard(lock());
   Runtime& rt = runtime();
   if (object == kSystemObject && address.selector == kDefaultInputDevice && dataSize == sizeof(ObjectID)) {
     ObjectID device;
@@ -295,7 +297,7 @@ Status setPropertyData(ObjectID object, const PropertyAddress& address, std::uin
 }
 
 Status createProcessTap(const TapDescription& description, ObjectID* tap) {
-  std::lock_guard<std::mutex> guard(lock());
+  std::lock_guard<std::recursive_mutex> guard(lock());
   Runtime& rt = runtime();
   if (journal::enabled()) {
     json::Value processes = json::Value::array();
@@ -316,13 +318,13 @@ Status createProcessTap(const TapDescription& description, ObjectID* tap) {
 }
 
 Status destroyProcessTap(ObjectID tap) {
-  std::lock_guard<std::mutex> guard(lock());
+  std::lock_guard<std::recursive_mutex> guard(lock());
   journal::Line("destroyProcessTap").number("tap", tap).record();
   return runtime().taps.erase(tap) ? 0 : kBadObjectError;
 }
 
 Status createAggregateDevice(const Plist& description, ObjectID* device) {
-  std::lock_guard<std::mutex> guard(lock());
+  std::lock_guard<std::recursive_mutex> guard(lock());
   Runtime& rt = runtime();
   if (journal::enabled()) journal::Line("createAggregateDevice").value("description", plistJson(description)).record();
   if (auto f = desktop().failure("createAggregateDevice")) return *f;
@@ -346,7 +348,7 @@ Status createAggregateDevice(const Plist& description, ObjectID* device) {
 Status destroyAggregateDevice(ObjectID device) {
   std::unique_ptr<audio::CycleThread> cycles;
   {
-    std::lock_guard<std::mutex> guard(lock());
+    std::lock_guard<std::recursive_mutex> guard(lock());
     journal::Line("destroyAggregateDevice").number("device", device).record();
     auto it = runtime().aggregates.find(device);
     if (it == runtime().aggregates.end()) return kBadObjectError;
@@ -357,7 +359,7 @@ Status destroyAggregateDevice(ObjectID device) {
 }
 
 Status createIOProcIDWithBlock(IOProcID* proc, ObjectID device, const std::string& queueLabel, IOBlock block) {
-  std::lock_guard<std::mutex> guard(lock());
+  std::lock_guard<std::recursive_mutex> guard(lock());
   Runtime& rt = runtime();
   journal::Line("createIOProc").number("device", device).text("queue", queueLabel).record();
   if (auto f = desktop().failure("createIOProc")) return *f;
@@ -369,7 +371,7 @@ Status createIOProcIDWithBlock(IOProcID* proc, ObjectID device, const std::strin
 }
 
 Status destroyIOProcID(ObjectID device, IOProcID proc) {
-  std::lock_guard<std::mutex> guard(lock());
+  std::lock_guard<std::recursive_mutex> guard(lock());
   journal::Line("destroyIOProc").number("device", device).record();
   auto it = runtime().aggregates.find(device);
   if (it == runtime().aggregates.end() || !it->second.procs.erase(proc)) return kBadObjectError;
@@ -377,7 +379,7 @@ Status destroyIOProcID(ObjectID device, IOProcID proc) {
 }
 
 Status deviceStart(ObjectID device, IOProcID proc) {
-  std::lock_guard<std::mutex> guard(lock());
+  std::lock_guard<std::recursive_mutex> guard(lock());
   Runtime& rt = runtime();
   journal::Line("deviceStart").number("device", device).record();
   if (auto f = desktop().failure("deviceStart")) return *f;
@@ -410,7 +412,7 @@ Status deviceStart(ObjectID device, IOProcID proc) {
 Status deviceStop(ObjectID device, IOProcID) {
   std::unique_ptr<audio::CycleThread> cycles;
   {
-    std::lock_guard<std::mutex> guard(lock());
+    std::lock_guard<std::recursive_mutex> guard(lock());
     journal::Line("deviceStop").number("device", device).record();
     auto it = runtime().aggregates.find(device);
     if (it == runtime().aggregates.end()) return kBadObjectError;
@@ -438,7 +440,7 @@ std::string newUUID() {
 }
 
 int procName(int pid, char* buffer, std::uint32_t size) {
-  std::lock_guard<std::mutex> guard(lock());
+  std::lock_guard<std::recursive_mutex> guard(lock());
   journal::Line("procName").number("pid", pid).record();
   if (size == 0) return 0;
   for (const auto& p : desktop().processes) {
@@ -456,7 +458,7 @@ int procName(int pid, char* buffer, std::uint32_t size) {
 namespace platform::audio {
 
 Input defaultInput() {
-  std::lock_guard<std::mutex> guard(core_audio::lock());
+  std::lock_guard<std::recursive_mutex> guard(core_audio::lock());
   Input in;
   const auto& rt = core_audio::runtime();
   if (!rt.defaultInput) return in;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -122,8 +123,18 @@ std::unique_ptr<World> loadFromEnvironment() {
 
 }  // namespace
 
+namespace {
+
+std::atomic<void (*)(std::string_view)> faultEnd{nullptr};
+
+}  // namespace
+
+void setFaultEnd(void (*end)(std::string_view line)) { faultEnd = end; }
+
 [[noreturn]] void endWithDesktopFault(const std::string& message) {
-  std::fprintf(stderr, "simulated desktop: %s\n", message.c_str());
+  const std::string line = "simulated desktop: " + message;
+  if (const auto end = faultEnd.load()) end(line);
+  std::fprintf(stderr, "%s\n", line.c_str());
   std::exit(70);
 }
 

@@ -43,8 +43,11 @@ class WorldHold {
 };
 
 // Ends the process as a malformed world does: "simulated desktop: " and the message as one line
-// on standard error, exit status 70.
+// on standard error, exit status 70; through the program's own end when it has set one.
 [[noreturn]] void endWithDesktopFault(const std::string& message);
+// The program's own end for a desktop fault (one that first puts back what the program changed on
+// the desktop): it writes the line, which has no line feed, and ends the process with status 70.
+void setFaultEnd(void (*end)(std::string_view line));
 
 // Replaces the process's world (tests build worlds in process); returns the previous one. An
 // installed world is not looked for in a file.

@@ -67,14 +67,16 @@ struct Journal {
   bool capturing = false;
   std::atomic<bool> active = false;  // a file or a capture takes lines
   std::vector<std::string> captured;
+  std::string named;  // "SIMDESK_TRACE=<path>", for the fault's message
   std::string fault;  // why the journal file could not be opened
 
   Journal() {
     const char* path = std::getenv("SIMDESK_TRACE");
     if (path && *path) {
+      named = std::string("SIMDESK_TRACE=") + path;
       std::string why;
       file = openJournal(path, why);
-      if (!file) fault = std::string("SIMDESK_TRACE=") + path + ": cannot append the journal to it: " + why;
+      if (!file) fault = named + ": cannot append the journal to it: " + why;
     }
     // Each line reaches the file as it is recorded: a monitor ends by a signal, without a flush,
     // and a test reads the trace of a program that is still running.
@@ -95,13 +97,25 @@ Journal& theJournal() {
 
 void append(std::string_view line) {
   Journal& j = theJournal();
-  std::lock_guard<std::mutex> lock(j.mutex);
-  if (j.capturing) {
-    j.captured.emplace_back(line);
-  } else if (j.file) {
-    std::fwrite(line.data(), 1, line.size(), j.file);
-    std::fputc('\n', j.file);
+  std::string fault;
+  {
+    std::lock_guard<std::mutex> lock(j.mutex);
+    if (j.capturing) {
+      j.captured.emplace_back(line);
+    } else if (j.file) {
+      std::fwrite(line.data(), 1, line.size(), j.file);
+      std::fputc('\n', j.file);
+      // A journal that has lost a line would make a test read a call as not made. From here on
+      // the journal takes nothing: the end that follows may still make platform calls.
+      if (std::ferror(j.file)) {
+        fault = j.named + ": cannot append the journal to it: " + std::strerror(errno);
+        std::fclose(j.file);
+        j.file = nullptr;
+        j.active = false;
+      }
+    }
   }
+  if (!fault.empty()) endWithDesktopFault(fault);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace platform::journal {
 // Opens the journal that SIMDESK_TRACE names, if it names one, before the program does anything
 // (the first platform call opens it otherwise). A path that cannot take the journal (a folder, a
 // device, a pipe, no permission) ends the process with one message on standard error and exit
-// status 70.
+// status 70, and so does a line that the file refuses later (a full disk, a file-size limit).
 void start();
 // True when platform calls are being recorded (SIMDESK_TRACE, or a test's capture). A call that
 // is made often asks this before it builds its line.

@@ -118,11 +118,28 @@ TEST(ChunkLineTest, NoLineForARateOrTimeThatIsNotFinite) {
   EXPECT_FALSE(audioChunkLine(chunk, 48000, std::numeric_limits<double>::infinity()));
 }
 
-TEST(RateTextTest, ShortestFormWithAFraction) {
-  EXPECT_EQ(rateText(48000), "48000.0");
-  EXPECT_EQ(rateText(44100.5), "44100.5");
-  EXPECT_EQ(rateText(11025), "11025.0");
-  EXPECT_EQ(rateText(0.1), "0.1");
+TEST(RateTextTest, ShortestDecimalWithAFractionNeverAnExponent) {
+  struct Case {
+    double rate;
+    const char* text;
+  };
+  const Case cases[] = {
+      {48000, "48000.0"},
+      {44100.5, "44100.5"},
+      {11025, "11025.0"},
+      {0.1, "0.1"},
+      {117.5, "117.5"},
+      {22050.5, "22050.5"},
+      {100000, "100000.0"},
+      {1000000, "1000000.0"},
+      {1e21, "1000000000000000000000.0"},
+      {0.00001, "0.00001"},
+      {0, "0.0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(rateText(c.rate), c.text) << c.text;
+    EXPECT_EQ(std::stod(rateText(c.rate)), c.rate) << c.text;
+  }
 }
 
 TEST(StopLineTest, StopOnceTrimmedAndLowerCased) {

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <stdexcept>
+#include <system_error>
+
+#include "shared/program/ending.h"
 
 namespace audio {
 
@@ -29,22 +31,32 @@ constexpr unsigned char kTaskByte = 0;
 }  // namespace
 
 std::thread threadWithoutStopSignals(std::function<void()> body) {
-  // Blocked here and so in the new thread from its first instruction on; then again as it was.
-  sigset_t stops, before;
-  sigemptyset(&stops);
-  sigaddset(&stops, SIGINT);
-  sigaddset(&stops, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stops, &before);
-  std::thread thread(std::move(body));
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  return thread;
+  // Blocked here and so in the new thread from its first instruction on; then again as it was,
+  // also when no thread can be made.
+  sigset_t ending, before;
+  sigemptyset(&ending);
+  for (int s : program::endingSignals()) sigaddset(&ending, s);
+  pthread_sigmask(SIG_BLOCK, &ending, &before);
+  struct Restore {
+    const sigset_t& mask;
+    ~Restore() { pthread_sigmask(SIG_SETMASK, &mask, nullptr); }
+  } restore{before};
+  try {
+    return std::thread(std::move(body));
+  } catch (const std::system_error& e) {
+    throw std::system_error(e.code(), "could not start a thread");
+  }
 }
 
-MainLoop::MainLoop() {
-  if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("pipe");
+void makePipe(int fds[2], int flags) {
+  if (::pipe2(fds, flags) != 0) throw std::system_error(errno, std::generic_category(), "could not make a pipe");
 }
+
+MainLoop::MainLoop() { makePipe(pipe_, O_CLOEXEC | O_NONBLOCK); }
 
 MainLoop::~MainLoop() {
+  // What the signals did before, now that nothing serves them.
+  for (const auto& [s, action] : before_) ::sigaction(s, &action, nullptr);
   if (signalPipe == pipe_[1]) signalPipe = -1;
   ::close(pipe_[0]);
   ::close(pipe_[1]);
@@ -58,7 +70,7 @@ void MainLoop::post(std::function<void()> task) {
   [[maybe_unused]] ssize_t n = ::write(pipe_[1], &kTaskByte, 1);
 }
 
-void MainLoop::handleSignals(std::initializer_list<int> signals, std::function<void(int)> onSignal) {
+void MainLoop::handleSignals(const std::vector<int>& signals, std::function<void(int)> onSignal) {
   onSignal_ = std::move(onSignal);
   signalPipe = pipe_[1];
   struct sigaction action {};
@@ -67,7 +79,11 @@ void MainLoop::handleSignals(std::initializer_list<int> signals, std::function<v
   sigemptyset(&action.sa_mask);
   for (int s : signals) sigaddset(&action.sa_mask, s);
   action.sa_flags = SA_RESTART;
-  for (int s : signals) ::sigaction(s, &action, nullptr);
+  for (int s : signals) {
+    struct sigaction before {};
+    ::sigaction(s, &action, &before);
+    before_.emplace_back(s, before);
+  }
 }
 
 void MainLoop::serve() {

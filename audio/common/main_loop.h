@@ -5,17 +5,24 @@
 // the loop's thread sleeps: nothing wakes it but a task or a signal.
 #pragma once
 
+#include <signal.h>
+
 #include <deque>
 #include <functional>
-#include <initializer_list>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace audio {
 
-// Starts a thread that takes no SIGINT or SIGTERM, so that they reach the thread that takes them
-// (the main thread) one at a time and in the order they came.
+// Starts a thread that takes none of the signals that end a program (SIGINT, SIGTERM and the others
+// of program::endingSignals()), so that they reach the thread that takes them (the main thread)
+// one at a time and in the order they came. Throws std::system_error when no thread can be made.
 std::thread threadWithoutStopSignals(std::function<void()> body);
+
+// pipe2(), or std::system_error.
+void makePipe(int fds[2], int flags);
 
 class MainLoop {
  public:
@@ -28,8 +35,9 @@ class MainLoop {
   void post(std::function<void()> task);
 
   // From now on each of `signals` is noted by a handler and `onSignal` runs with its number on
-  // the loop's thread. Until then they keep their default action. One loop per process.
-  void handleSignals(std::initializer_list<int> signals, std::function<void(int)> onSignal);
+  // the loop's thread. Until then they keep what they did before, and again once the loop goes.
+  // One loop per process.
+  void handleSignals(const std::vector<int>& signals, std::function<void(int)> onSignal);
 
   // Serves tasks and signals, with no time-out, until quit() is served.
   void run();
@@ -43,7 +51,8 @@ class MainLoop {
   std::mutex mutex_;
   std::deque<std::function<void()>> tasks_;
   std::function<void(int)> onSignal_;
-  bool quitting_ = false;  // on the loop's thread only
+  std::vector<std::pair<int, struct sigaction>> before_;  // what the handled signals did before
+  bool quitting_ = false;                                 // on the loop's thread only
 };
 
 }  // namespace audio

@@ -102,10 +102,18 @@ void writeErrorLine(std::string_view text) {
   writeError(line);
 }
 
-void writeErrorsInBackground() {
+namespace {
+
+BackgroundWriter* backgroundWriter() {
   static BackgroundWriter* const writer = new BackgroundWriter(STDERR_FILENO, kBackgroundBound);
-  background = writer;
+  return writer;
 }
+
+}  // namespace
+
+void prepareErrorsInBackground() { backgroundWriter(); }
+
+void writeErrorsInBackground() { background = backgroundWriter(); }
 
 bool flushErrors(std::chrono::steady_clock::time_point deadline) {
   BackgroundWriter* writer = background.load();

@@ -19,7 +19,11 @@ void writeErrorLine(std::string_view text);
 // The same for a text that carries its own line ends.
 void writeError(std::string_view text);
 
-// From now on diagnostics are written in the background. Once is enough; later calls do nothing.
+// Makes the thread that writes diagnostics in the background, before a program changes anything
+// (std::system_error when it cannot be made); they are still written at once.
+void prepareErrorsInBackground();
+// From now on diagnostics are written in the background (the thread made first when it is not
+// yet). Once is enough; later calls do nothing.
 void writeErrorsInBackground();
 // Waits until every diagnostic queued so far is written, at most until `deadline`; true when they
 // all were (at once when they are not written in the background).

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <stdexcept>
 #include <string_view>
 
 #include "audio/common/main_loop.h"
@@ -14,7 +13,7 @@
 namespace audio {
 
 StdinWatcher::StdinWatcher(std::function<void()> onStop, int fd) : onStop_(std::move(onStop)), fd_(fd) {
-  if (::pipe2(wake_, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  makePipe(wake_, O_CLOEXEC);
   thread_ = threadWithoutStopSignals([this] { watch(); });
 }
 

@@ -2,12 +2,17 @@
 // notes them, and the requests of the program's own threads (a stop line, lost output). A thread
 // of their own serves them in the order they came, so that a stop is heard whatever the program's
 // other threads are held up by (a standard output or error that nobody reads).
+//
+// The other signals that end a program (program::endingSignals()) are served there too: each ends
+// the program as it would have unhandled, once what the program registered to put back is back
+// (program::endBySignal). One that the program inherited as ignored stays ignored.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -24,10 +29,12 @@ inline constexpr std::chrono::milliseconds kStopGrace{2000};
 
 class StopRequests {
  public:
-  // From now on each of `signals` is noted by a handler instead of taking its default action.
+  // From now on each of `stops` is noted by a handler instead of taking its default action.
   // Each request runs `onRequest` on the requests' thread, with the signal's number (0 for
-  // request()) and whether it is the first request of all.
-  StopRequests(std::initializer_list<int> signals, std::function<void(int signal, bool first)> onRequest);
+  // request()) and whether it is the first request of all. The thread and the pipe are made here
+  // (std::system_error when they cannot be), before the program changes anything.
+  StopRequests(std::initializer_list<int> stops, std::function<void(int signal, bool first)> onRequest);
+  // The signals do again what they did before.
   ~StopRequests();
   StopRequests(const StopRequests&) = delete;
   StopRequests& operator=(const StopRequests&) = delete;
@@ -50,9 +57,25 @@ class StopRequests {
   std::thread thread_;
 };
 
-// Ends the process `grace` from now unless it has ended by then, with the status it would end
-// with: 74 when standard output failed, else 0. For the end of a stop whose output a host that
-// reads nothing may hold up for ever.
-void endProcessWithin(std::chrono::milliseconds grace);
+// The end of a stop whose output a host that reads nothing may hold up for ever: once armed, it
+// ends the process `grace` later unless it has ended by then, with the status it would end with
+// (74 when standard output failed, else 0). Its thread is made with it, so that a stop needs no
+// thread it might not get.
+class StopDeadline {
+ public:
+  StopDeadline();
+  // Unless armed, its thread ends.
+  ~StopDeadline();
+  StopDeadline(const StopDeadline&) = delete;
+  StopDeadline& operator=(const StopDeadline&) = delete;
+
+  // Once; later calls do nothing.
+  void arm(std::chrono::milliseconds grace);
+
+  struct State;
+
+ private:
+  std::shared_ptr<State> state_;  // shared with the thread, which outlives this once armed
+};
 
 }  // namespace audio

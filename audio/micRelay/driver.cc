@@ -41,6 +41,7 @@ int run(const std::vector<std::string>&) {
   // From here on no thread waits for standard error, and the stop signals are ours before the
   // default input device is switched: whenever one comes, the device is written back.
   writeErrorsInBackground();
+  StopDeadline deadline;
   // A signal that comes while the stop runs only says so; the first one's line follows start()'s.
   StopRequests stops({SIGINT, SIGTERM}, [](int signal, bool first) {
     if (!first) writeSignalLine(signal);
@@ -59,14 +60,17 @@ int run(const std::vector<std::string>&) {
     checkOutput();
   };
   auto streamer = std::make_shared<MicrophoneStreamer>(out);
+  // Every pipe and thread of the run is made before the device is switched: one that cannot be
+  // made ends the program with nothing changed. What fails after the switch ends it once the
+  // device is back (the streamer's put-back).
+  StdinWatcher watcher([&stops] { stops.request(); });
 
   streamer->start();
-  StdinWatcher watcher([&stops] { stops.request(); });
   const int signal = stops.waitForFirst();
   // The stop sequence, once, whoever asked first: the device first, whatever the output does;
   // then the output gets a bounded time.
   streamer->stopCapture();
-  endProcessWithin(kStopGrace);
+  deadline.arm(kStopGrace);
   writeSignalLine(signal);
   streamer->stop();
   flushErrors();

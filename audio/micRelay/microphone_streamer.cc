@@ -107,12 +107,13 @@ MicrophoneStreamer::~MicrophoneStreamer() {
 
 void MicrophoneStreamer::start() {
   out_.diagnostic("Attempting to use built-in microphone to avoid Bluetooth SCO mode...");
-  if (const auto original = readDefaultInputDevice()) {
-    originalInputDevice_ = original;
-    out_.diagnostic("Saved original input device ID: " + unsignedText(*original));
-  }
+  const auto original = deviceBack_.change([this] {
+    originalInputDevice_ = readDefaultInputDevice();
+    return originalInputDevice_;
+  });
+  if (original) out_.diagnostic("Saved original input device ID: " + unsignedText(*original));
   if (const auto builtIn = getBuiltInMicrophoneDeviceID()) {
-    const ca::Status status = writeDefaultInputDevice(*builtIn);
+    const ca::Status status = deviceBack_.change([&] { return writeDefaultInputDevice(*builtIn); });
     if (status == 0) {
       out_.diagnostic(std::string(kCheck) +
                       "Successfully switched to built-in microphone (ID: " + unsignedText(*builtIn) + ")");
@@ -281,11 +282,14 @@ void MicrophoneStreamer::stopCapture() {
     fallbackEngine_->inputNode().removeTap(0);
     fallbackEngine_.reset();
   }
-  if (originalInputDevice_) {
-    restoredDevice_ = *originalInputDevice_;
-    restoreStatus_ = writeDefaultInputDevice(*originalInputDevice_);
-    originalInputDevice_.reset();
-  }
+  deviceBack_.change([this] { restoreDevice(); });
+}
+
+void MicrophoneStreamer::restoreDevice() {
+  if (!originalInputDevice_) return;
+  restoredDevice_ = *originalInputDevice_;
+  restoreStatus_ = writeDefaultInputDevice(*originalInputDevice_);
+  originalInputDevice_.reset();
 }
 
 void MicrophoneStreamer::stop() {

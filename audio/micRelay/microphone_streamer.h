@@ -20,6 +20,7 @@
 #include "platform/audio_engine.h"
 #include "platform/audio_unit.h"
 #include "platform/core_audio.h"
+#include "shared/program/ending.h"
 
 namespace audio::mic_relay {
 
@@ -89,6 +90,8 @@ class MicrophoneStreamer : public std::enable_shared_from_this<MicrophoneStreame
   void setRate(double rate);
   // An error line on standard output, written in its turn with the chunk lines.
   void postErrorLine(std::string line);
+  // Writes the saved default input device back, once; under deviceBack_.
+  void restoreDevice();
 
   StreamerOutput out_;
   StreamerRules rules_;
@@ -101,6 +104,9 @@ class MicrophoneStreamer : public std::enable_shared_from_this<MicrophoneStreame
   // What stopCapture() got back when it wrote the saved device back, for the line stop() writes.
   std::optional<platform::core_audio::Status> restoreStatus_;
   platform::core_audio::ObjectID restoredDevice_ = 0;
+  // However the program ends, the device saved is written back: the stop does it, and any other
+  // end (a failure, another signal) before it ends. Saving, switching and restoring go through it.
+  program::PutBack deviceBack_{[this] { restoreDevice(); }};
   SampleChunker chunker_;
   SampleQueue sampleQueue_;  // last: its thread stops before the rest goes
 };

@@ -56,8 +56,10 @@ int run(const std::vector<std::string>& args) {
       return 1;
     }
     MainLoop loop;
-    return command == "transcribe" ? startTranscription(pid, recordingState, loop)
-                                   : startAudioStreaming(pid, recordingState, loop);
+    const int status = command == "transcribe" ? startTranscription(pid, recordingState, loop)
+                                               : startAudioStreaming(pid, recordingState, loop);
+    flushErrors();
+    return status;
   }
   writeErrorLine("Unknown command: " + command);
   writeErrorLine("Use 'list' or 'transcribe'");

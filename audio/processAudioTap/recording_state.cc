@@ -2,11 +2,10 @@
 
 #include <signal.h>
 
-#include <future>
-
 #include "audio/common/standard_error.h"
 #include "audio/common/stop_requests.h"
 #include "audio/processAudioTap/audio_objects.h"
+#include "shared/program/ending.h"
 #include "shared/program/output.h"
 
 namespace audio::process_audio_tap {
@@ -20,6 +19,10 @@ void RecordingState::cleanup() {
 }
 
 void RecordingState::tearDown() {
+  change([this] { tearDownNow(); });
+}
+
+void RecordingState::tearDownNow() {
   std::shared_ptr<platform::speech::Request> request;
   {
     std::lock_guard<std::mutex> guard(lock);
@@ -73,18 +76,47 @@ std::int32_t runTap(std::int32_t pid, RecordingState& state, MainLoop& loop, con
   }
   // 3. The consumer.
   if (std::optional<std::int32_t> status = consumer.prepare()) return *status;
+
+  // Every thread and pipe of the run is made before the tap, so that one that cannot be made ends
+  // the program with nothing made; what fails after it ends the program once the tap is down
+  // (the state's put-back).
+  prepareErrorsInBackground();
+  StopDeadline deadline;
+  // The stop is served on a thread of its own, once: a second signal is only noted.
+  StopRequests stops({SIGINT, SIGTERM}, [&state, &loop, &consumer, &deadline](int signal, bool first) {
+    if (!first) return;
+    // Before the device runs (or after a start that failed), as the signal would end it
+    // unhandled, with nothing left behind.
+    if (!state.change([&state] { return state.running; })) program::endBySignal(signal);
+    // The platform's objects go first, whatever the output does; the output then gets a bounded
+    // time, and the stop's lines come on the main thread after the consumer's last.
+    state.tearDown();
+    deadline.arm(kStopGrace);
+    if (consumer.beforeStop) consumer.beforeStop(std::chrono::steady_clock::now() + kQueuedOutputWait);
+    loop.post([&state, &loop, &consumer, signal] {
+      writeErrorLine(std::string("\nReceived ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + ", stopping " +
+                     consumer.stopping + "...");
+      state.cleanup();
+      loop.quit();
+    });
+  });
+
   // 4. The tap: a mono mix-down of the one process, unmuted.
   ca::TapDescription tap;
   tap.processes = {process->value()};
   tap.monoMixdown = true;
   tap.uuid = ca::newUUID();
   tap.muteBehavior = 0;
-  ca::ObjectID tapID = 0;
-  if (ca::Status s = ca::createProcessTap(tap, &tapID); s != 0) {
-    writeError("Failed to create process tap: " + std::to_string(s) + "\n");
+  const ca::Status tapStatus = state.change([&] {
+    ca::ObjectID tapID = 0;
+    const ca::Status s = ca::createProcessTap(tap, &tapID);
+    if (s == 0) state.tapID = tapID;
+    return s;
+  });
+  if (tapStatus != 0) {
+    writeError("Failed to create process tap: " + std::to_string(tapStatus) + "\n");
     return 3;
   }
-  state.tapID = tapID;
   writeErrorLine("Created process tap #" + std::to_string(state.tapID));
 
   ca::IOBlock block;
@@ -93,13 +125,21 @@ std::int32_t runTap(std::int32_t pid, RecordingState& state, MainLoop& loop, con
     const std::string outputUID = kSystemObject.readDefaultSystemOutputDevice().readDeviceUID();
     const ca::Plist description =
         aggregateDescription(consumer.deviceNamePrefix + std::to_string(pid), ca::newUUID(), outputUID, tap.uuid);
-    ca::ObjectID device = 0;
-    if (ca::Status s = ca::createAggregateDevice(description, &device); s != 0) {
-      ca::destroyProcessTap(state.tapID);
+    const ca::Status s = state.change([&] {
+      ca::ObjectID device = 0;
+      const ca::Status made = ca::createAggregateDevice(description, &device);
+      if (made == 0) {
+        state.aggregateDeviceID = device;
+      } else {
+        ca::destroyProcessTap(state.tapID);
+        state.tapID = 0;
+      }
+      return made;
+    });
+    if (s != 0) {
       writeError("Failed to create aggregate device: " + std::to_string(s) + "\n");
       return 4;
     }
-    state.aggregateDeviceID = device;
     writeErrorLine("Created aggregate device #" + std::to_string(state.aggregateDeviceID));
     // 6. The tap's format.
     auto taken = consumer.takeFormat(AudioObjectID(state.tapID).readTapFormat());
@@ -111,46 +151,33 @@ std::int32_t runTap(std::int32_t pid, RecordingState& state, MainLoop& loop, con
     return 8;
   }
   // 7. The I/O block, on the consumer's queue.
-  ca::IOProcID proc = 0;
-  if (ca::Status s = ca::createIOProcIDWithBlock(&proc, state.aggregateDeviceID, consumer.queueLabel, std::move(block));
-      s != 0) {
+  const ca::Status procStatus = state.change([&] {
+    ca::IOProcID proc = 0;
+    const ca::Status s =
+        ca::createIOProcIDWithBlock(&proc, state.aggregateDeviceID, consumer.queueLabel, std::move(block));
+    if (s == 0) state.deviceProcID = proc;
+    return s;
+  });
+  if (procStatus != 0) {
     state.cleanup();
-    writeError("Failed to create IO proc: " + std::to_string(s) + "\n");
+    writeError("Failed to create IO proc: " + std::to_string(procStatus) + "\n");
     return 6;
   }
-  state.deviceProcID = proc;
-  // 8. Start. The stop signals are the program's from just before the start, so that one that
-  // comes as the audio begins is not lost: it is served once the device runs (and goes with a
-  // start that fails). The stop is served on a thread of its own, once: a second signal is only
-  // noted.
-  std::promise<bool> started;
-  std::shared_future<bool> running = started.get_future().share();
-  StopRequests stops({SIGINT, SIGTERM}, [&state, &loop, &consumer, running](int signal, bool first) {
-    if (!first || !running.get()) return;
-    // The platform's objects go first, whatever the output does; the output then gets a bounded
-    // time, and the stop's lines come on the main thread after the consumer's last.
-    state.tearDown();
-    endProcessWithin(kStopGrace);
-    if (consumer.beforeStop) consumer.beforeStop(std::chrono::steady_clock::now() + kQueuedOutputWait);
-    loop.post([&state, &loop, &consumer, signal] {
-      writeErrorLine(std::string("\nReceived ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + ", stopping " +
-                     consumer.stopping + "...");
-      state.cleanup();
-      loop.quit();
-    });
+  // 8. Start. A stop signal that comes as the audio begins is served once the device runs.
+  const ca::Status startStatus = state.change([&] {
+    const ca::Status s = ca::deviceStart(state.aggregateDeviceID, *state.deviceProcID);
+    state.running = s == 0;
+    return s;
   });
-  if (ca::Status s = ca::deviceStart(state.aggregateDeviceID, proc); s != 0) {
-    started.set_value(false);
+  if (startStatus != 0) {
     state.cleanup();
-    writeError("Failed to start audio device: " + std::to_string(s) + "\n");
+    writeError("Failed to start audio device: " + std::to_string(startStatus) + "\n");
     return 7;
   }
   // 9. Run until a signal. From here on no thread waits for standard error.
   writeErrorsInBackground();
-  started.set_value(true);
   writeErrorLine(consumer.startedLine);
   loop.run();
-  flushErrors();
   return 0;
 }
 

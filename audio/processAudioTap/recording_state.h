@@ -10,11 +10,13 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "audio/common/main_loop.h"
 #include "platform/core_audio.h"
 #include "platform/speech.h"
+#include "shared/program/ending.h"
 
 namespace audio::process_audio_tap {
 
@@ -29,6 +31,7 @@ class RecordingState {
   bool shouldTranscribe = false;  // under `lock`
   // Held only to read or change the two fields above, never while the recogniser is fed.
   std::mutex lock;
+  bool running = false;  // under change(): the device has started
 
   // Writes "Cleaning up resources...", tears down (below) and writes "Cleanup complete". A second
   // call finds nothing to tear down.
@@ -36,6 +39,17 @@ class RecordingState {
   // Ends the recogniser's audio and cancels its task, stops and destroys the I/O procedure and the
   // aggregate device, destroys the tap; writes nothing. Platform statuses are ignored.
   void tearDown();
+  // Runs `work`, which makes a platform object and records it here (or starts the device), so that
+  // an end that is not the program's own (a failure on any thread, a signal that ends the
+  // process) tears down everything that exists before it ends, and nothing is made after it.
+  template <typename Work>
+  decltype(auto) change(Work&& work) {
+    return tornDownAtAnyEnd_.change(std::forward<Work>(work));
+  }
+
+ private:
+  void tearDownNow();
+  program::PutBack tornDownAtAnyEnd_{[this] { tearDownNow(); }};
 };
 
 // What a command brings to the recipe.
@@ -58,9 +72,11 @@ struct TapConsumer {
 };
 
 // Runs the recipe for `pid`; returns the failure's status, or 0 after a stop. The stop (SIGINT or
-// SIGTERM, the program's own from just before the device starts) tears the platform's objects
-// down first, whatever standard output and error do, then writes its lines; the process ends at
-// the latest kStopGrace after the teardown.
+// SIGTERM once the device runs) tears the platform's objects down first, whatever standard output
+// and error do, then writes its lines; the process ends at the latest kStopGrace after the
+// teardown. The signals are the program's from just before the tap is made: before the device
+// runs, one ends the program as it would unhandled, once what exists is torn down. Once the device
+// runs, diagnostics are written in the background (flushErrors() before the program ends).
 std::int32_t runTap(std::int32_t pid, RecordingState& state, MainLoop& loop, const TapConsumer& consumer);
 
 // The aggregate device's description: `name`, `uid`, the output device's UID as main and only

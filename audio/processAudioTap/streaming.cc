@@ -105,17 +105,24 @@ void convertCycle(const std::shared_ptr<const av::Format>& source, const std::sh
 }
 
 std::int32_t startAudioStreaming(std::int32_t pid, RecordingState& state, MainLoop& loop) {
+  // The accumulator comes with the tap's rate; the queue and its thread come before the tap. The
+  // queue's step runs only for audio, which follows the accumulator.
+  auto accumulator = std::make_shared<std::optional<SampleAccumulator>>();
   std::shared_ptr<SampleQueue> queue;
   TapConsumer consumer;
   consumer.deviceNamePrefix = "RodiZuroda-";
   consumer.queueLabel = "AudioStreaming";
   consumer.startedLine = "Audio streaming started. Press Ctrl+C to stop.";
   consumer.stopping = "audio streaming";
-  consumer.prepare = [pid]() -> std::optional<std::int32_t> {
+  consumer.prepare = [pid, accumulator, &queue]() -> std::optional<std::int32_t> {
     writeErrorLine("Starting audio streaming for PID: " + std::to_string(pid));
+    queue = std::make_shared<SampleQueue>(
+        [accumulator](std::vector<std::int16_t>&& samples) { (*accumulator)->add(std::move(samples)); }, 0,
+        [accumulator](std::size_t samples) { (*accumulator)->dropped(samples); },
+        [accumulator] { return static_cast<std::size_t>((*accumulator)->needed()); });
     return std::nullopt;
   };
-  consumer.takeFormat = [&state,
+  consumer.takeFormat = [&state, accumulator,
                          &queue](const ca::StreamDescription& description) -> std::variant<ca::IOBlock, std::int32_t> {
     // A rate the chunks cannot be cut at is no format to stream.
     std::shared_ptr<const av::Format> source = av::Format::fromStreamDescription(description);
@@ -145,12 +152,9 @@ std::int32_t startAudioStreaming(std::int32_t pid, RecordingState& state, MainLo
     }
     writeErrorLine(needsConversion ? "Using AVAudioConverter for stereo-to-mono + Float32->Int16"
                                    : "Using AVAudioConverter for Float32->Int16 (already mono from tap)");
-    auto accumulator = std::make_shared<SampleAccumulator>(rate, *perChunk, standardOutputs());
-    queue = std::make_shared<SampleQueue>(
-        [accumulator](std::vector<std::int16_t>&& samples) { accumulator->add(std::move(samples)); },
-        backlogBound(rate, *perChunk), [accumulator](std::size_t samples) { accumulator->dropped(samples); },
-        [accumulator] { return static_cast<std::size_t>(accumulator->needed()); });
-    return [source, target, converter, queue](const ca::AudioBufferList& input) {
+    accumulator->emplace(rate, *perChunk, standardOutputs());
+    queue->setBound(backlogBound(rate, *perChunk));
+    return [source, target, converter, queue = queue](const ca::AudioBufferList& input) {
       convertCycle(source, target, *converter, *queue, input);
     };
   };

@@ -1,5 +1,6 @@
 #include "shared/program/output.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -35,6 +36,13 @@ bool writeAll(int fd, std::string_view bytes) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
+      // A descriptor that does not block (the host's pipe or terminal, shared with a host that
+      // set it so) is full for now: wait until it takes more, as a blocking one would.
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, -1) < 0 && errno != EINTR) return false;
+        continue;
+      }
       return false;
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));

@@ -11,8 +11,8 @@ namespace program {
 // caller at a time. A failure is remembered, not reported here.
 void writeStdout(std::string_view bytes);
 
-// Writes every byte to the descriptor, resuming after interrupted or partial writes; false on
-// a failure (errno tells which).
+// Writes every byte to the descriptor, resuming after interrupted or partial writes and waiting
+// while a descriptor that does not block is full; false on a failure (errno tells which).
 bool writeAll(int fd, std::string_view bytes);
 
 // The error number of the first write to standard output that failed; 0 when none did.

@@ -9,6 +9,7 @@
 
 #include "platform/desktop.h"
 #include "platform/utf8.h"
+#include "shared/program/ending.h"
 #include "shared/program/output.h"
 
 namespace program {
@@ -35,6 +36,8 @@ std::string programName(const std::string& path) {
 }  // namespace
 
 int runMain(int argc, char** argv, Run run) {
+  // Before anything can fail.
+  takeOverEnds(programName(argc > 0 && argv[0] ? argv[0] : "program"));
   holdClosedStandardDescriptors();
   // A journal that cannot be kept ends the program before it does anything.
   platform::journal::start();

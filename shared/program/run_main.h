@@ -21,7 +21,9 @@ inline constexpr int kResultLost = 74;
 // the program echoes can make its output invalid. When the program's output could not be
 // written (standard output closed, a full disk), the result is lost: one line on standard error
 // and status 74 instead of the program's. A pipe closed by the reader still ends the program
-// through SIGPIPE. The simulated desktop's journal (SIMDESK_TRACE) is opened first.
+// through SIGPIPE. The program's ends are taken over first (ending.h): a failure anywhere ends
+// it with status 70 and one line on standard error, SIGXFSZ is ignored and the signals that end
+// a program are unblocked. Then the simulated desktop's journal (SIMDESK_TRACE) is opened.
 int runMain(int argc, char** argv, Run run);
 
 }  // namespace program

@@ -12,28 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "shared/program/child_testing.h"
 #include "shared/program/output.h"
 
 namespace program {
 namespace {
 
 using ::testing::ElementsAre;
-
-// What a child process that ran runMain left behind.
-struct Ending {
-  bool exited = false;
-  int status = -1;  // exit status, or the signal that ended it
-  std::string out;
-  std::string err;
-};
-
-std::string drain(int fd) {
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-  close(fd);
-  return text;
-}
 
 // The program's run for the child: what it prints and the status it returns.
 std::string gPrinted;
@@ -45,45 +30,23 @@ int printAndReturn(const std::vector<std::string>& args) {
   return gStatus;
 }
 
-// Runs runMain in a child whose standard output is set up by `wire` (given the write end of a
-// pipe the parent reads); standard error goes to a pipe. SIGPIPE has its default action, as in a
-// program a shell starts.
-Ending runInChild(std::vector<const char*> argv, const std::function<void(int outPipe)>& wire) {
-  int out[2], err[2];
-  EXPECT_EQ(pipe(out), 0);
-  EXPECT_EQ(pipe(err), 0);
-  // The child starts with a copy of this process's buffers: leave nothing in them.
-  std::fflush(stdout);
-  std::fflush(stderr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    signal(SIGPIPE, SIG_DFL);
-    close(out[0]);
-    close(err[0]);
-    dup2(err[1], STDERR_FILENO);
-    wire(out[1]);
-    close(out[1]);
+// runMain in a child whose standard output is first set up by `wire` (a pipe read here until
+// then).
+testing::ChildEnd runInChild(std::vector<const char*> argv, const std::function<void()>& wire) {
+  return testing::runInChild([&] {
+    wire();
     argv.push_back(nullptr);
-    _exit(runMain(static_cast<int>(argv.size()) - 1, const_cast<char**>(argv.data()), printAndReturn));
-  }
-  close(out[1]);
-  close(err[1]);
-  Ending ending;
-  ending.out = drain(out[0]);
-  ending.err = drain(err[0]);
-  int raw = 0;
-  waitpid(pid, &raw, 0);
-  ending.exited = WIFEXITED(raw);
-  ending.status = ending.exited ? WEXITSTATUS(raw) : WTERMSIG(raw);
-  return ending;
+    return runMain(static_cast<int>(argv.size()) - 1, const_cast<char**>(argv.data()), printAndReturn);
+  });
 }
 
-void toPipe(int outPipe) { dup2(outPipe, STDOUT_FILENO); }
+// Standard output stays the pipe.
+void toPipe() {}
 
 TEST(RunMainTest, WrittenResultKeepsTheProgramsStatus) {
   gPrinted = "{}\n";
   gStatus = 1;
-  const Ending e = runInChild({"/usr/bin/reader"}, toPipe);
+  const testing::ChildEnd e = runInChild({"/usr/bin/reader"}, toPipe);
   EXPECT_TRUE(e.exited);
   EXPECT_EQ(e.status, 1);
   EXPECT_EQ(e.out, "{}\n");
@@ -95,15 +58,15 @@ TEST(RunMainTest, ResultThatCannotBeWrittenIsStatus74AndOneLine) {
   gStatus = 0;
   struct Case {
     const char* name;
-    std::function<void(int)> wire;
+    std::function<void()> wire;
     const char* reason;
   };
   const Case cases[] = {
-      {"full disk", [](int) { dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO); }, "No space left on device"},
-      {"closed", [](int) { close(STDOUT_FILENO); }, "Bad file descriptor"},
+      {"full disk", [] { dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO); }, "No space left on device"},
+      {"closed", [] { close(STDOUT_FILENO); }, "Bad file descriptor"},
   };
   for (const Case& c : cases) {
-    const Ending e = runInChild({"/usr/bin/slack-desktop-reader"}, c.wire);
+    const testing::ChildEnd e = runInChild({"/usr/bin/slack-desktop-reader"}, c.wire);
     EXPECT_TRUE(e.exited) << c.name;
     EXPECT_EQ(e.status, 74) << c.name;
     EXPECT_EQ(e.err, std::string("slack-desktop-reader: the result could not be written to standard output: ") +
@@ -115,7 +78,7 @@ TEST(RunMainTest, ResultThatCannotBeWrittenIsStatus74AndOneLine) {
 TEST(RunMainTest, NothingToWriteIsNoFailure) {
   gPrinted = "";
   gStatus = 0;
-  const Ending e = runInChild({"reader"}, [](int) { close(STDOUT_FILENO); });
+  const testing::ChildEnd e = runInChild({"reader"}, [] { close(STDOUT_FILENO); });
   EXPECT_TRUE(e.exited);
   EXPECT_EQ(e.status, 0);
   EXPECT_EQ(e.err, "");
@@ -124,13 +87,12 @@ TEST(RunMainTest, NothingToWriteIsNoFailure) {
 TEST(RunMainTest, ClosedPipeEndsTheProgramThroughSigpipe) {
   gPrinted = std::string(1 << 16, 'x');  // more than a pipe holds
   gStatus = 0;
-  const Ending e = runInChild({"reader"}, [](int outPipe) {
+  const testing::ChildEnd e = runInChild({"reader"}, [] {
     int closedPipe[2];
     if (pipe(closedPipe) != 0) return;
     close(closedPipe[0]);
     dup2(closedPipe[1], STDOUT_FILENO);
     close(closedPipe[1]);
-    close(outPipe);
   });
   EXPECT_FALSE(e.exited);
   EXPECT_EQ(e.status, SIGPIPE);

@@ -1,8 +1,10 @@
 // Hostile input against the real executables: malformed and enormous worlds, odd world paths,
 // odd command lines and odd standard output. Each row runs one program once.
+#include <dirent.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,8 +100,8 @@ enum class WorldAt {
   oversized,  // a regular file (sparse) one byte past the largest world file
 };
 
-// SIMDESK_TRACE names a path that cannot take the journal.
-enum class TraceAt { none, folder, devFull, fifo, unwritable };
+// SIMDESK_TRACE names a path that cannot take the journal, or (unchecked) a fresh file.
+enum class TraceAt { none, folder, devFull, fifo, unwritable, procVersion, unchecked };
 
 // A monitor's row acts while the program runs: given its pid, its world file and its trace.
 struct Running {
@@ -134,6 +136,14 @@ struct Row {
   double stopsWithin = 0;
   std::string journalEnd = "";
   std::function<void(const Outcome&)> more = nullptr;
+  // The child's state as a host leaves it (runner.h): soft limits, signals blocked, signals
+  // ignored. Rows that limit address space or descriptors do not run under the sanitizers.
+  std::vector<std::pair<int, long long>> limits = {};
+  std::vector<int> blocked = {}, ignored = {};
+  // A folder of the row's own, "{folder}" in the world, the arguments and `err`: the program must
+  // leave nothing in it (no temporary file after a failed write).
+  bool folder = false;
+  std::string journalNever = "";  // no journal line may hold it
 };
 
 // Follows a trace file that the program appends to, line by line.
@@ -311,6 +321,142 @@ std::vector<Row> streamingRows() {
   // clang-format on
 }
 
+// A window of `lines` static texts of 200 characters: a document far larger than a pipe holds.
+std::string longTextWindow(int lines) {
+  std::string texts;
+  for (int i = 0; i < lines; ++i)
+    texts += std::string(i ? "," : "") + R"({"AXRole": "AXStaticText", "AXValue": "line )" + std::to_string(i) + " " +
+             std::string(200, 'y') + "\"}";
+  return R"({"applications": [{"pid": 9, "localizedName": "Notes", "element": {"AXRole": "AXApplication",
+    "AXWindows": [{"AXRole": "AXWindow", "AXTitle": "N", "AXChildren": [)" +
+         texts + "]}]}}]}";
+}
+
+// The Slack application with `children` empty groups: the world takes memory that follows them.
+std::string slackWithChildren(int children) {
+  std::string groups;
+  groups.reserve(static_cast<std::size_t>(children) * 22);
+  for (int i = 0; i < children; ++i) groups += i ? R"(,{"AXRole":"AXGroup"})" : R"({"AXRole":"AXGroup"})";
+  return R"({"applications": [{"pid": 1, "localizedName": "Slack", "bundleIdentifier": "com.tinyspeck.slackmacgap",
+    "element": {"AXRole": "AXApplication", "AXChildren": [)" +
+         groups + "]}}]}";
+}
+
+// Every end of micRelay and processAudioTap leaves the system as it found it: the default input
+// device back, the tap destroyed, no temporary file; whatever runs out (descriptors, memory, file
+// size, processor time), whatever signal comes or is blocked, and however standard output behaves.
+std::vector<Row> endingRows() {
+  using std::chrono::milliseconds;
+  const std::vector<std::string> streamTap = {"stream-audio", "500"};
+  constexpr const char* kMicSwitched = R"({"op":"setDefaultInputDevice","device":3})";
+  constexpr long long kMB = 1 << 20;
+  // Threads' stacks count against an address-space limit: the same for every machine.
+  const std::pair<int, long long> stack = {RLIMIT_STACK, 8 * kMB};
+  // A tapped process that plays a 1.5 GB recording, loaded as the device starts.
+  const std::string largeWavTap = R"({"timeScale": 10, "audio": {"processes": [{"object": 201, "pid": 500,
+    "running": 1, "plays": {"wav": "{wav}"}}], "devices": [{"id": 80, "uid": "Speakers"}],
+    "defaultSystemOutputDevice": 80, "tap": {"sampleRate": 48000, "framesPerCycle": 480}}})";
+  // The debug recording goes to the row's folder.
+  const std::string tapToFolder = R"({"timeScale": 10, "temporaryFolder": "{folder}", "audio": {
+    "processes": [{"object": 201, "pid": 500, "running": 1, "plays": {"tone": 440}}],
+    "devices": [{"id": 80, "uid": "Speakers"}], "defaultSystemOutputDevice": 80,
+    "tap": {"sampleRate": 48000, "framesPerCycle": 480}}})";
+  const Send afterMicStart{SIGTERM, 0, milliseconds(0), "streaming started at"};
+  const Send afterTapStart{SIGTERM, 0, milliseconds(0), "Audio streaming started."};
+  // clang-format off
+  std::vector<Row> list = {
+      // Every pipe and thread is made before the switch: too few descriptors or too little memory
+      // end the program with nothing changed.
+      {.name = "descriptors-6", .program = "micRelay", .world = kMicWorld, .status = 70,
+       .err = "micRelay: cannot go on: could not make a pipe: Too many open files\n", .input = "", .limits = {{RLIMIT_NOFILE, 6}},
+       .journalNever = kMicSwitched},
+      {.name = "descriptors-7", .program = "micRelay", .world = kMicWorld, .status = 70,
+       .err = "micRelay: cannot go on: could not make a pipe: Too many open files\n", .input = "", .limits = {{RLIMIT_NOFILE, 7}},
+       .journalNever = kMicSwitched},
+      {.name = "address-space-48-mb", .program = "micRelay", .world = kMicWorld, .status = 70,
+       .err = "micRelay: cannot go on: could not start a thread: Resource temporarily unavailable\n", .input = "",
+       .limits = {{RLIMIT_AS, 48 * kMB}, stack}, .journalNever = kMicSwitched},
+      // What fails after the tap is made tears it down first: the recording does not fit.
+      {.name = "address-space-192-mb-large-recording", .program = "processAudioTap", .world = largeWavTap,
+       .args = streamTap, .status = 70, .err = "processAudioTap: cannot go on: out of memory\n",
+       .journalEnd = kTapDestroyed, .limits = {{RLIMIT_AS, 192 * kMB}, stack}},
+      // The other programs too: 70 and one line, never an abort.
+      {.name = "world-200000-children-in-48-mb", .program = "slack-desktop-reader", .world = slackWithChildren(200'000),
+       .status = 70, .err = "slack-desktop-reader: cannot go on: out of memory\n", .silent = true,
+       .limits = {{RLIMIT_AS, 48 * kMB}, stack}},
+      // A file-size limit fails the write, which takes its failure path; nothing half written stays.
+      {.name = "stdout-file-past-size-limit", .program = "micRelay", .world = kMicWorld, .output = Output::file,
+       .status = 74, .err = "micRelay: the result could not be written to standard output: File too large\n",
+       .input = "", .journalEnd = kMicRestored, .limits = {{RLIMIT_FSIZE, 100 * 1024}}},
+      {.name = "debug-wav-past-size-limit", .program = "processAudioTap", .world = tapToFolder, .args = streamTap,
+       .err = "Failed to write WAV file: /tmp/meet_audio_debug.wav: File too large\n",
+       .send = Send{SIGTERM, 0, milliseconds(0), "Failed to write WAV file"}, .journalEnd = kTapDestroyed,
+       .more = [](const Outcome& o) { EXPECT_EQ(countOf(o.err, "DEBUG: Saved"), 0u); },
+       .limits = {{RLIMIT_FSIZE, 100 * 1024}}, .folder = true},
+      {.name = "output-file-past-size-limit", .program = "app-text-dump", .world = longTextWindow(10),
+       .args = {"Notes", "{folder}/out.json"}, .status = 74,
+       .err = "app-text-dump: the result could not be written to {folder}/out.json: File too large\n", .silent = true,
+       .limits = {{RLIMIT_FSIZE, 0}}, .folder = true},
+      // A journal that refuses a line, at once or once the file-size limit is reached.
+      {.name = "trace-refuses-writes", .program = "slack-browser-reader", .at = WorldAt::none, .args = {"chrome"},
+       .status = 70, .err = "simulated desktop: SIMDESK_TRACE=/proc/version: cannot append the journal to it: ",
+       .trace = TraceAt::procVersion, .silent = true},
+      {.name = "trace-past-size-limit", .program = "slack-desktop-reader", .world = slackWindow("[]"), .status = 70,
+       .err = ": cannot append the journal to it: File too large\n", .trace = TraceAt::unchecked, .silent = true,
+       .limits = {{RLIMIT_FSIZE, 100}}},
+      // A stop signal that the host left blocked is served all the same.
+      {.name = "stop-signal-blocked", .program = "micRelay", .world = kMicWorld, .input = "", .send = afterMicStart,
+       .journalEnd = kMicRestored, .blocked = {SIGTERM}},
+      {.name = "stop-signal-blocked", .program = "processAudioTap", .world = toneTapWorld(48000, 480), .args = streamTap,
+       .send = afterTapStart, .journalEnd = kTapDestroyed, .blocked = {SIGTERM}},
+      {.name = "stop-signal-blocked", .program = "meeting-watch", .at = WorldAt::none, .status = std::nullopt,
+       .signal = SIGTERM, .send = Send{SIGTERM, 1}, .blocked = {SIGTERM, SIGINT}},
+      // A signal inherited as ignored stays ignored: only the stop that follows it ends the run.
+      {.name = "hangup-inherited-ignored", .program = "micRelay", .world = kMicWorld, .input = "",
+       .send = Send{SIGHUP, 0, milliseconds(0), "streaming started at", SIGTERM}, .journalEnd = kMicRestored,
+       .ignored = {SIGHUP}},
+      // The soft processor-time limit: the tap down first, then the end SIGXCPU gives.
+      {.name = "processor-time-limit", .program = "processAudioTap",
+       .world = R"({"timeScale": 1000, "temporaryFolder": "/nonexistent", "audio": {"processes": [{"object": 201,
+         "pid": 500, "running": 1, "plays": {"tone": 440}}], "devices": [{"id": 80, "uid": "Speakers"}],
+         "defaultSystemOutputDevice": 80, "tap": {"sampleRate": 48000, "framesPerCycle": 480}}})",
+       .args = streamTap, .status = std::nullopt, .signal = SIGXCPU, .journalEnd = kTapDestroyed,
+       .limits = {{RLIMIT_CPU, 1}}},
+      // Standard output that does not block: a host that reads late still gets every byte.
+      {.name = "stdout-non-blocking", .program = "app-text-dump", .world = longTextWindow(2000), .args = {"Notes"},
+       .output = Output::nonBlockingReadLate, .more = [](const Outcome& o) {
+         EXPECT_GT(o.out.size(), 400'000u);
+         EXPECT_THAT(o.out, ::testing::HasSubstr("line 1999 "));
+         EXPECT_THAT(o.out, ::testing::EndsWith("}\n"));
+       }},
+      {.name = "stdout-non-blocking", .program = "micRelay", .world = kMicWorld, .output = Output::nonBlockingReadLate,
+       .input = "", .send = Send{SIGTERM, 30}, .journalEnd = kMicRestored, .more = [](const Outcome& o) {
+         // Every line whole.
+         EXPECT_GE(countOf(o.out, "\n"), 30u);
+         EXPECT_EQ(countOf(o.out, R"("type":"audio")"), countOf(o.out, "\n"));
+         EXPECT_THAT(o.out, ::testing::EndsWith("}\n"));
+       }},
+      // Round rates are written in full, with a fraction.
+      {.name = "rate-100-khz", .program = "micRelay", .world = microphoneWorld("100000", ""),
+       .err = "VoiceProcessingIO streaming started at 100000.0Hz, mono\n", .input = "stop\n", .journalEnd = kMicRestored},
+      {.name = "rate-1-mhz", .program = "processAudioTap", .world = tapWorld(R"("sampleRate": 1000000)"),
+       .args = streamTap, .err = "Using native sample rate: 1000000.0Hz\n", .send = afterTapStart,
+       .journalEnd = kTapDestroyed},
+  };
+  // Every other signal whose default action ends the process: the device back or the tap down
+  // first, then the same end.
+  for (const int signal : {SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGPWR}) {
+    list.push_back({.name = "ending-signal", .program = "micRelay", .world = kMicWorld, .status = std::nullopt,
+                    .signal = signal, .input = "", .send = Send{signal, 0, milliseconds(0), "streaming started at"},
+                    .journalEnd = kMicRestored});
+    list.push_back({.name = "ending-signal", .program = "processAudioTap", .world = toneTapWorld(48000, 480),
+                    .args = streamTap, .status = std::nullopt, .signal = signal,
+                    .send = Send{signal, 0, milliseconds(0), "Audio streaming started."}, .journalEnd = kTapDestroyed});
+  }
+  return list;
+  // clang-format on
+}
+
 std::vector<Row> rows() {
   const std::string slack = slackWindow("[]");
   const std::string deepArrays = std::string(100'000, '[') + std::string(100'000, ']');
@@ -471,6 +617,7 @@ std::vector<Row> rows() {
   };
   // Streaming programs stop when asked, whatever the host does with their output and input.
   for (Row& row : streamingRows()) list.push_back(std::move(row));
+  for (Row& row : endingRows()) list.push_back(std::move(row));
   // A tree that presents an element twice is read once by every walk: each program ends at once.
   for (const Walker& w : kWalkers)
     list.push_back({.name = "element-listed-twice", .program = w.program,
@@ -482,6 +629,19 @@ std::vector<Row> rows() {
 std::string replaced(std::string text, const std::string& placeholder, const std::string& path) {
   if (auto p = text.find(placeholder); p != std::string::npos) text.replace(p, placeholder.size(), path);
   return text;
+}
+
+// The names in a folder.
+std::vector<std::string> entries(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+  }
+  return names;
 }
 
 // A FIFO in a folder of its own, removed with it.
@@ -515,9 +675,20 @@ void check(const Row& row) {
   if ((row.at == WorldAt::unreadable || row.trace == TraceAt::unwritable) && geteuid() == 0)
     return;  // root reads and writes them anyway
 
+  // The sanitizers' runtime needs address space and descriptors of its own.
+  const auto limitsTheSanitizers = [&row] {
+    for (const auto& [resource, value] : row.limits)
+      if (resource == RLIMIT_AS || resource == RLIMIT_NOFILE) return true;
+    return false;
+  };
+  if (sanitized() && limitsTheSanitizers()) return;
+
   Invocation inv;
   inv.program = row.program;
   inv.args = row.args;
+  inv.limits = row.limits;
+  inv.blocked = row.blocked;
+  inv.ignored = row.ignored;
   inv.output = row.output;
   inv.environment = row.environment;
   inv.errorOutput = row.errorOutput;
@@ -529,6 +700,14 @@ void check(const Row& row) {
   std::optional<TempPath> file, folder, trace, wav, traceFolder;
   std::optional<Fifo> fifo, traceFifo;
   std::string world = row.world;
+  std::optional<TempPath> own;
+  std::string err = row.err;
+  if (row.folder) {
+    own.emplace();
+    world = replaced(world, "{folder}", own->path());
+    for (std::string& arg : inv.args) arg = replaced(arg, "{folder}", own->path());
+    err = replaced(err, "{folder}", own->path());
+  }
   if (world.find("{wav}") != std::string::npos) {
     wav.emplace("");
     makeSparse(wav->path(), largeWavHeader(), 1'500'000'044);
@@ -572,7 +751,7 @@ void check(const Row& row) {
       break;
   }
   std::string tracePath;
-  if (row.journal || !row.journalEnd.empty()) {
+  if (row.journal || !row.journalEnd.empty() || !row.journalNever.empty()) {
     trace.emplace("");
     tracePath = trace->path();
   }
@@ -595,6 +774,14 @@ void check(const Row& row) {
       chmod(file->path().c_str(), 0);
       tracePath = file->path();
       break;
+    case TraceAt::unchecked:
+      trace.emplace("");
+      tracePath = trace->path();
+      break;
+    case TraceAt::procVersion:
+      // A regular file that opens for writing (as root) and refuses every write.
+      tracePath = "/proc/version";
+      break;
   }
   if (!tracePath.empty()) inv.environment.push_back({"SIMDESK_TRACE", tracePath});
   if (row.during) {
@@ -613,8 +800,11 @@ void check(const Row& row) {
     EXPECT_EQ(*o.status, *row.status) << "stderr: " << o.err;
   }
   EXPECT_EQ(o.signal, row.signal);
-  if (!row.err.empty()) {
-    EXPECT_THAT(o.err, ::testing::HasSubstr(replaced(replaced(row.err, "{world}", o.worldPath), "{trace}", tracePath)));
+  if (!err.empty()) {
+    EXPECT_THAT(o.err, ::testing::HasSubstr(replaced(replaced(err, "{world}", o.worldPath), "{trace}", tracePath)));
+  }
+  if (own) {
+    EXPECT_THAT(entries(own->path()), ::testing::IsEmpty()) << "left in the folder";
   }
   if (!row.out.empty()) {
     EXPECT_THAT(o.out, ::testing::HasSubstr(row.out));
@@ -638,6 +828,9 @@ void check(const Row& row) {
   if (!row.journalEnd.empty()) {
     ASSERT_FALSE(journal.empty());
     EXPECT_THAT(journal.back(), ::testing::HasSubstr(row.journalEnd));
+  }
+  if (!row.journalNever.empty()) {
+    EXPECT_THAT(journal, ::testing::Each(::testing::Not(::testing::HasSubstr(row.journalNever))));
   }
   if (row.stopsWithin > 0) {
     EXPECT_GE(o.secondsAfterSignal, 0) << "no signal was sent";

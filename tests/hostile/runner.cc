@@ -1,9 +1,10 @@
 #include "tests/hostile/runner.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,6 +14,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -67,22 +70,27 @@ std::vector<std::string> childEnvironment(const Invocation& inv, const std::stri
   return env;
 }
 
-// Where a standard descriptor of the child goes.
-void route(posix_spawn_file_actions_t* actions, Output output, const Pipe& pipe, int fd) {
+// Where a standard descriptor of the child goes; in the child, between fork and exec (only calls
+// that are safe there). False when it cannot be wired.
+bool route(Output output, const Pipe& pipe, int file, int fd) {
   switch (output) {
     case Output::captured:
     case Output::brokenPipe:
     case Output::stalled:
     case Output::heldUntilSignal:
-      posix_spawn_file_actions_adddup2(actions, pipe.write, fd);
-      break;
+    case Output::nonBlockingReadLate:
+      return dup2(pipe.write, fd) == fd;
+    case Output::file:
+      return dup2(file, fd) == fd;
     case Output::closed:
-      posix_spawn_file_actions_addclose(actions, fd);
-      break;
-    case Output::full:
-      posix_spawn_file_actions_addopen(actions, fd, "/dev/full", O_WRONLY, 0);
-      break;
+      close(fd);
+      return true;
+    case Output::full: {
+      const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+      return full >= 0 && dup2(full, fd) == fd;
+    }
   }
+  return false;
 }
 
 // The end the runner reads from the start, or -1.
@@ -110,11 +118,49 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   return out;
 }
 
+// The child's side of the start: its limits, signal state and descriptors, then the program. Only
+// calls that are safe between fork and exec.
+[[noreturn]] void startChild(const Invocation& inv, const char* executable, char** argv, char** envp, const Pipe& out,
+                             const Pipe& err, const Pipe& in, int outFile) {
+  for (const auto& [resource, value] : inv.limits) {
+    rlimit limit{};
+    getrlimit(resource, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(value);
+    if (setrlimit(resource, &limit) != 0) _exit(126);
+  }
+  const rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+  // Default signal handling (whatever the test process does with SIGPIPE), then the row's.
+  for (int s = 1; s < NSIG; ++s) {
+    if (s == SIGKILL || s == SIGSTOP) continue;
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    for (int ignored : inv.ignored)
+      if (ignored == s) action.sa_handler = SIG_IGN;
+    sigaction(s, &action, nullptr);
+  }
+  sigset_t mask;
+  sigemptyset(&mask);
+  for (int blocked : inv.blocked) sigaddset(&mask, blocked);
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+  if (inv.input) {
+    if (dup2(in.read, STDIN_FILENO) != STDIN_FILENO) _exit(126);
+  } else {
+    const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (null < 0 || dup2(null, STDIN_FILENO) != STDIN_FILENO) _exit(126);
+  }
+  if (!route(inv.output, out, outFile, STDOUT_FILENO) || !route(inv.errorOutput, err, -1, STDERR_FILENO)) _exit(126);
+  execve(executable, argv, envp);
+  _exit(127);
+}
+
 }  // namespace
 
 std::string binDirectory() { return HOSTILE_BIN_DIR; }
 
 double timeScale() { return HOSTILE_TIME_SCALE; }
+
+bool sanitized() { return HOSTILE_SANITIZED; }
 
 TempPath::TempPath(const std::string& contents) {
   char path[] = "/tmp/hostile-XXXXXX";
@@ -141,10 +187,19 @@ TempPath::TempPath() : folder_(true) {
 }
 
 TempPath::~TempPath() {
-  if (folder_)
-    rmdir(path_.c_str());
-  else
+  if (!folder_) {
     unlink(path_.c_str());
+    return;
+  }
+  // What a program left in it goes too (a row that looks for it has looked by then).
+  if (DIR* dir = opendir(path_.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") unlink((path_ + "/" + name).c_str());
+    }
+    closedir(dir);
+  }
+  rmdir(path_.c_str());
 }
 
 Outcome run(const Invocation& inv) {
@@ -165,41 +220,27 @@ Outcome run(const Invocation& inv) {
   std::vector<char*> argv = pointers(argStrings), envp = pointers(envStrings);
 
   Pipe out, err, in;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (inv.input) {
-    posix_spawn_file_actions_adddup2(&actions, in.read, STDIN_FILENO);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  std::optional<TempPath> outFile;
+  int outFileFd = -1;
+  if (inv.output == Output::file) {
+    outFile.emplace("");
+    outFileFd = open(outFile->path().c_str(), O_WRONLY | O_CLOEXEC);
+    if (outFileFd < 0) fail("open " + outFile->path());
   }
-  route(&actions, inv.output, out, STDOUT_FILENO);
-  route(&actions, inv.errorOutput, err, STDERR_FILENO);
-  // Default signal handling, whatever the test process does with SIGPIPE.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults, none;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   if (inv.output == Output::brokenPipe) out.closeRead();
   if (inv.errorOutput == Output::brokenPipe) err.closeRead();
   if (inv.output == Output::stalled) fill(out.write);
   if (inv.errorOutput == Output::stalled) fill(err.write);
+  // Set on the pipe's one open file, which the child shares.
+  if (inv.output == Output::nonBlockingReadLate) fcntl(out.write, F_SETFL, fcntl(out.write, F_GETFL) | O_NONBLOCK);
   // A child that ends before it has read its input must not end the runner.
   if (inv.input) signal(SIGPIPE, SIG_IGN);
 
   const auto start = std::chrono::steady_clock::now();
-  pid_t pid;
-  int spawned = posix_spawn(&pid, executable.c_str(), &actions, &attributes, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (spawned != 0) {
-    errno = spawned;
-    fail("posix_spawn " + executable);
-  }
+  const pid_t pid = fork();
+  if (pid < 0) fail("fork " + executable);
+  if (pid == 0) startChild(inv, executable.c_str(), argv.data(), envp.data(), out, err, in, outFileFd);
+  if (outFileFd >= 0) close(outFileFd);
   out.closeWrite();
   err.closeWrite();
   in.closeRead();
@@ -239,12 +280,34 @@ Outcome run(const Invocation& inv) {
     }
     if (byLines ? linesOut < static_cast<std::size_t>(inv.send->afterLines) : now < signalAt) return;
     kill(pid, inv.send->signal);
+    if (inv.send->thenSignal) kill(pid, inv.send->thenSignal);
     sentAt = now;
     if (held) fds[0] = out.read;
   };
-  while (fds[0] >= 0 || fds[1] >= 0 || inFd >= 0 || (held && !sentAt)) {
+  // A non-blocking pipe is read once the child has found it full (it has been full for a while:
+  // the child writes again long before), or has ended. More than 15 pages of bytes means that every
+  // page of the pipe is taken.
+  bool readingLate = inv.output == Output::nonBlockingReadLate;
+  const int fullAbove = readingLate ? fcntl(out.read, F_GETPIPE_SZ) - 4096 : 0;
+  std::optional<std::chrono::steady_clock::time_point> fullSince;
+  const auto startReadingLate = [&] {
+    if (!readingLate) return;
+    int inPipe = 0;
+    siginfo_t info{};
+    const auto now = std::chrono::steady_clock::now();
+    const bool ended =
+        waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+    if (!fullSince && ioctl(out.read, FIONREAD, &inPipe) == 0 && inPipe > fullAbove) fullSince = now;
+    if (!ended && !(fullSince && now - *fullSince >= std::chrono::milliseconds(50))) return;
+    fds[0] = out.read;
+    readingLate = false;
+  };
+  while (fds[0] >= 0 || fds[1] >= 0 || inFd >= 0 || (held && !sentAt) || readingLate) {
     trySend();
+    startReadingLate();
     auto until = deadline;
+    // Until it is read, the non-blocking pipe is looked at every millisecond.
+    if (readingLate) until = std::min(until, std::chrono::steady_clock::now() + std::chrono::milliseconds(1));
     if (inv.send && !byLines && !sentAt && (!byError || errorSeen)) until = std::min(until, signalAt);
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
     if (std::chrono::steady_clock::now() >= deadline) {
@@ -293,6 +356,10 @@ Outcome run(const Invocation& inv) {
     usleep(1000);
   }
   const auto end = std::chrono::steady_clock::now();
+  if (outFile) {
+    std::ifstream written(outFile->path(), std::ios::binary);
+    outcome.out.assign(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>());
+  }
   outcome.seconds = std::chrono::duration<double>(end - start).count();
   if (sentAt) outcome.secondsAfterSignal = std::chrono::duration<double>(end - *sentAt).count();
   auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };

@@ -14,16 +14,18 @@ namespace hostile {
 
 // Where the child's standard output (or error) goes.
 enum class Output {
-  captured,        // a pipe read by the runner
-  closed,          // descriptor 1 not open at all
-  full,            // /dev/full: every write fails with "no space left"
-  brokenPipe,      // a pipe whose read end is closed before the child starts
-  stalled,         // a pipe nobody reads, full before the child starts: its first write blocks
-  heldUntilSignal  // a pipe the runner reads only once it has sent its signal (Send)
+  captured,         // a pipe read by the runner
+  closed,           // descriptor 1 not open at all
+  full,             // /dev/full: every write fails with "no space left"
+  brokenPipe,       // a pipe whose read end is closed before the child starts
+  stalled,          // a pipe nobody reads, full before the child starts: its first write blocks
+  heldUntilSignal,  // a pipe the runner reads only once it has sent its signal (Send)
+  // A pipe whose descriptor does not block (O_NONBLOCK, as an event-loop host leaves it), read
+  // only once it has been full for 50 ms, or the child has ended: the child finds it full.
+  nonBlockingReadLate,
+  file  // a temporary file, read once the child has ended
 };
 
-// A signal the runner sends the child once: when captured standard output holds `afterLines`
-// lines, or else `after` from the start (stretched by timeScale() in slower builds).
 // A signal sent once standard output holds `afterLines` lines, or once standard error holds
 // `afterError` and then `after` has passed (a start-up line: the program is past its start),
 // or else `after` from the start.
@@ -32,6 +34,7 @@ struct Send {
   int afterLines = 0;
   std::chrono::milliseconds after{0};
   std::string afterError{};
+  int thenSignal = 0;  // sent right after `signal`, when not 0
 };
 
 struct Invocation {
@@ -53,6 +56,11 @@ struct Invocation {
   std::optional<Send> send;
   // For an optimised build; stretched by timeScale() in slower builds.
   std::chrono::milliseconds deadline{10'000};
+  // Set in the child before it starts the program, as a host would: soft resource limits
+  // (RLIMIT_NOFILE, RLIMIT_AS, ...; the hard limit stays), signals blocked in the mask it
+  // inherits, signals it inherits as ignored. Core dumps are always off.
+  std::vector<std::pair<int, long long>> limits;
+  std::vector<int> blocked, ignored;
 };
 
 struct Outcome {
@@ -66,8 +74,8 @@ struct Outcome {
   std::string worldPath;           // the file SIMDESK_WORLD named, for expected messages
 };
 
-// Runs the invocation; TZ is UTC and SIMDESK_TRACE is unset unless `environment` sets it. Throws std::runtime_error
-// when the child cannot be started.
+// Runs the invocation; TZ is UTC and SIMDESK_TRACE is unset unless `environment` sets it. Throws
+// std::runtime_error when the child cannot be started.
 Outcome run(const Invocation& invocation);
 
 // The folder with the executables under test (build/bin of the same build).
@@ -77,11 +85,15 @@ std::string binDirectory();
 // unoptimised and instrumented); time limits are multiplied by it.
 double timeScale();
 
+// Whether the executables run under the sanitizers, whose runtime reserves far more address space
+// than any limit a test sets, and opens files of its own.
+bool sanitized();
+
 // A temporary file or folder removed at the end of the test.
 class TempPath {
  public:
   explicit TempPath(const std::string& contents);  // a file with these bytes
-  TempPath();                                      // an empty folder
+  TempPath();                                      // an empty folder, removed with what it holds
   ~TempPath();
   TempPath(const TempPath&) = delete;
   TempPath& operator=(const TempPath&) = delete;

@@ -1,0 +1,145 @@
+#include "shared/program/ending.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "platform/desktop.h"
+#include "shared/program/child_testing.h"
+#include "shared/program/output.h"
+
+namespace program {
+namespace {
+
+// An exception that nobody catches, on the main thread or another, ends the program once the
+// registered changes are back: one line that names the failure, status 70.
+TEST(EndingTest, AFailureAnywherePutsBackThenEndsWithOneLineAndStatus70) {
+  struct Case {
+    const char* name;
+    std::function<void()> fail;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"no memory", [] { throw std::bad_alloc(); }, "tap: cannot go on: out of memory\n"},
+      {"no thread",
+       [] { throw std::system_error(EAGAIN, std::generic_category(), "could not start a thread"); },
+       "tap: cannot go on: could not start a thread: Resource temporarily unavailable\n"},
+      {"on another thread", [] { std::thread([] { throw std::runtime_error("broken"); }).join(); },
+       "tap: cannot go on: broken\n"},
+      {"not a standard exception", [] { throw 7; }, "tap: cannot go on: an unexpected failure\n"},
+  };
+  for (const Case& c : cases) {
+    const testing::ChildEnd end = testing::runInChild([&] {
+      takeOverEnds("tap");
+      PutBack device([] { writeStdout("device put back\n"); });
+      PutBack tap([] { writeStdout("tap put back\n"); });
+      // Past a frame that lets nothing through: the test framework around the body would catch it.
+      [&]() noexcept { c.fail(); }();
+      return 0;
+    });
+    EXPECT_TRUE(end.exited) << c.name;
+    EXPECT_EQ(end.status, kCannotGoOn) << c.name;
+    EXPECT_EQ(end.out, "device put back\ntap put back\n") << c.name;
+    EXPECT_EQ(end.err, c.line) << c.name;
+  }
+}
+
+// A desktop fault (a journal that refuses a line, a recording that cannot be read) ends the same
+// way, with its own line.
+TEST(EndingTest, ADesktopFaultPutsBackFirst) {
+  const testing::ChildEnd end = testing::runInChild([]() -> int {
+    takeOverEnds("micRelay");
+    PutBack device([] { writeStdout("device put back\n"); });
+    platform::endWithDesktopFault("SIMDESK_TRACE=/t: cannot append the journal to it: File too large");
+  });
+  EXPECT_EQ(end.status, kCannotGoOn);
+  EXPECT_EQ(end.out, "device put back\n");
+  EXPECT_EQ(end.err, "simulated desktop: SIMDESK_TRACE=/t: cannot append the journal to it: File too large\n");
+}
+
+// A change that fails to go back does not keep the others from going back; one that the program
+// put back itself (its PutBack gone) is not put back again.
+TEST(EndingTest, EveryRegisteredChangeGoesBackOnce) {
+  const testing::ChildEnd end = testing::runInChild([] {
+    PutBack failing([] { throw std::runtime_error("platform refused"); });
+    { PutBack gone([] { writeStdout("gone put back\n"); }); }
+    PutBack kept([] { writeStdout("kept put back\n"); });
+    putBackAll();
+    putBackAll();
+    return 0;
+  });
+  EXPECT_EQ(end.out, "kept put back\n");
+}
+
+// A signal's end: the changes back, then the end the signal gives unhandled.
+TEST(EndingTest, EndBySignalPutsBackThenEndsAsTheSignalWould) {
+  for (const int signal : {SIGHUP, SIGQUIT, SIGUSR1, SIGXCPU, SIGPWR}) {
+    const testing::ChildEnd end = testing::runInChild([signal]() -> int {
+      PutBack tap([] { writeStdout("tap put back\n"); });
+      // Whatever the thread's mask holds.
+      sigset_t all;
+      sigfillset(&all);
+      pthread_sigmask(SIG_BLOCK, &all, nullptr);
+      endBySignal(signal);
+    });
+    EXPECT_FALSE(end.exited) << signal;
+    EXPECT_EQ(end.status, signal);
+    EXPECT_EQ(end.out, "tap put back\n") << signal;
+  }
+}
+
+// Work under change() finishes before an end puts back, so that a change is never half made.
+TEST(EndingTest, AnEndWaitsForAChangeUnderWay) {
+  const testing::ChildEnd end = testing::runInChild([] {
+    bool made = false;
+    PutBack tap([&made] { writeStdout(made ? "made, then put back\n" : "nothing made\n"); });
+    std::thread ender;
+    tap.change([&] {
+      ender = std::thread([] { endWithFailure("tap: cannot go on: out of memory"); });
+      // The end waits for this change, however long it takes.
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      made = true;
+    });
+    ender.join();
+    return 0;
+  });
+  EXPECT_EQ(end.status, kCannotGoOn);
+  EXPECT_EQ(end.out, "made, then put back\n");
+}
+
+// What a program inherits does not keep its ends from it: the ending signals come unblocked, and
+// a write past the file-size limit fails instead of ending the process.
+TEST(EndingTest, TakingOverUnblocksTheEndingSignalsAndIgnoresTheFileSizeSignal) {
+  const testing::ChildEnd end = testing::runInChild([] {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (int s : endingSignals()) sigaddset(&blocked, s);
+    sigprocmask(SIG_BLOCK, &blocked, nullptr);
+    takeOverEnds("dump");
+    sigset_t now;
+    pthread_sigmask(SIG_SETMASK, nullptr, &now);
+    for (int s : endingSignals())
+      if (sigismember(&now, s)) return 10 + s;
+    const rlimit small{10, 10};
+    setrlimit(RLIMIT_FSIZE, &small);
+    char path[] = "/tmp/ending-test-XXXXXX";
+    const int fd = mkstemp(path);
+    unlink(path);
+    const bool written = writeAll(fd, "more than ten bytes");
+    return !written && errno == EFBIG ? 0 : 1;
+  });
+  EXPECT_TRUE(end.exited);
+  EXPECT_EQ(end.status, 0);
+}
+
+}  // namespace
+}  // namespace program
