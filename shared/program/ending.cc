@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -22,7 +23,7 @@ namespace program {
 
 namespace {
 
-constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGALRM, SIGUSR1,
+constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGALRM, SIGUSR1,
                                   SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGPWR};
 
 // Recursive: a thread that fails while it registers ends through putBackAll all the same.
@@ -38,6 +39,11 @@ std::vector<PutBack*>& registry() {
 
 // Set once, before anything can fail: a failure's line is made without allocating.
 char programName[128] = "program";
+
+// Memory held back for the end: a failure for want of memory leaves little for putting back (a
+// platform call, its journal line), so this goes first.
+void* volatile reserve = nullptr;
+constexpr std::size_t kReserve = 1 << 20;
 
 // The thread that ends the process; no thread until an end begins.
 std::atomic<std::thread::id> ender{};
@@ -125,7 +131,11 @@ void putBackAll() {
 }
 
 void endWithFailure(std::string_view line, int status) {
-  if (claimTheEnd() == Claim::first) putBackAll();
+  if (claimTheEnd() == Claim::first) {
+    std::free(reserve);
+    reserve = nullptr;
+    putBackAll();
+  }
   writeLine(line);
   ::_exit(status);
 }
@@ -149,6 +159,7 @@ void takeOverEnds(std::string_view name) {
   const std::size_t n = std::min(name.size(), sizeof programName - 1);
   std::memcpy(programName, name.data(), n);
   programName[n] = '\0';
+  if (!reserve) reserve = std::malloc(kReserve);
   std::set_terminate(onTerminate);
   platform::setFaultEnd(endWithDesktopFault);
   ::signal(SIGXFSZ, SIG_IGN);

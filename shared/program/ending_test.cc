@@ -30,8 +30,7 @@ TEST(EndingTest, AFailureAnywherePutsBackThenEndsWithOneLineAndStatus70) {
   };
   const Case cases[] = {
       {"no memory", [] { throw std::bad_alloc(); }, "tap: cannot go on: out of memory\n"},
-      {"no thread",
-       [] { throw std::system_error(EAGAIN, std::generic_category(), "could not start a thread"); },
+      {"no thread", [] { throw std::system_error(EAGAIN, std::generic_category(), "could not start a thread"); },
        "tap: cannot go on: could not start a thread: Resource temporarily unavailable\n"},
       {"on another thread", [] { std::thread([] { throw std::runtime_error("broken"); }).join(); },
        "tap: cannot go on: broken\n"},
@@ -71,7 +70,9 @@ TEST(EndingTest, ADesktopFaultPutsBackFirst) {
 TEST(EndingTest, EveryRegisteredChangeGoesBackOnce) {
   const testing::ChildEnd end = testing::runInChild([] {
     PutBack failing([] { throw std::runtime_error("platform refused"); });
-    { PutBack gone([] { writeStdout("gone put back\n"); }); }
+    {
+      PutBack gone([] { writeStdout("gone put back\n"); });
+    }
     PutBack kept([] { writeStdout("kept put back\n"); });
     putBackAll();
     putBackAll();

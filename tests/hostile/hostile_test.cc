@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -373,9 +374,9 @@ std::vector<Row> endingRows() {
       {.name = "descriptors-7", .program = "micRelay", .world = kMicWorld, .status = 70,
        .err = "micRelay: cannot go on: could not make a pipe: Too many open files\n", .input = "", .limits = {{RLIMIT_NOFILE, 7}},
        .journalNever = kMicSwitched},
-      {.name = "address-space-48-mb", .program = "micRelay", .world = kMicWorld, .status = 70,
-       .err = "micRelay: cannot go on: could not start a thread: Resource temporarily unavailable\n", .input = "",
-       .limits = {{RLIMIT_AS, 48 * kMB}, stack}, .journalNever = kMicSwitched},
+      {.name = "address-space-32-mb", .program = "micRelay", .world = kMicWorld, .status = 70,
+       .err = "micRelay: cannot go on: ", .input = "", .limits = {{RLIMIT_AS, 32 * kMB}, stack},
+       .journalNever = kMicSwitched},
       // What fails after the tap is made tears it down first: the recording does not fit.
       {.name = "address-space-192-mb-large-recording", .program = "processAudioTap", .world = largeWavTap,
        .args = streamTap, .status = 70, .err = "processAudioTap: cannot go on: out of memory\n",
@@ -843,6 +844,72 @@ TEST(HostileTest, Rows) {
   for (const Row& row : rows()) {
     SCOPED_TRACE(std::string(row.name) + " " + row.program);
     check(row);
+  }
+}
+
+// Memory that runs out at any point of a run (where depends on the limit and on where the system
+// puts things): the run streams and stops, or ends with 70 and its line, and either way leaves
+// nothing switched and no tap behind.
+TEST(HostileTest, MemoryRunningOutAnywhereLeavesNothingBehind) {
+  if (sanitized()) GTEST_SKIP() << "the sanitizers' runtime needs more address space than any limit here";
+  struct Program {
+    const char* name;
+    std::vector<std::string> args;
+    std::string world;
+    std::optional<std::string> input;
+    std::optional<Send> send;
+    std::function<void(const std::vector<std::string>& journal)> leftNothing;
+  };
+  const auto count = [](const std::vector<std::string>& journal, const std::string& part) {
+    return std::count_if(journal.begin(), journal.end(), [&](const std::string& l) { return l.find(part) != l.npos; });
+  };
+  const Program programs[] = {
+      {"micRelay",
+       {},
+       kMicWorld,
+       "stop\n",
+       std::nullopt,
+       [](const std::vector<std::string>& journal) {
+         std::string last;
+         for (const std::string& line : journal)
+           if (line.find("setDefaultInputDevice") != std::string::npos) last = line;
+         if (!last.empty()) {
+           EXPECT_EQ(last, kMicRestored);
+         }
+       }},
+      {"processAudioTap",
+       {"stream-audio", "500"},
+       toneTapWorld(48000, 480),
+       std::nullopt,
+       Send{SIGTERM, 0, std::chrono::milliseconds(0), "Audio streaming started."},
+       [&count](const std::vector<std::string>& journal) {
+         EXPECT_EQ(count(journal, "createProcessTap"), count(journal, kTapDestroyed));
+       }},
+  };
+  for (const Program& p : programs) {
+    for (long long mb = 40; mb <= 80; mb += 2) {
+      SCOPED_TRACE(std::string(p.name) + " in " + std::to_string(mb) + " MB");
+      TempPath trace("");
+      Invocation inv;
+      inv.program = p.name;
+      inv.args = p.args;
+      inv.world = p.world;
+      inv.input = p.input;
+      inv.send = p.send;
+      inv.environment = {{"SIMDESK_TRACE", trace.path()}};
+      inv.limits = {{RLIMIT_AS, mb << 20}, {RLIMIT_STACK, 8 << 20}};
+      const Outcome o = run(inv);
+      ASSERT_FALSE(o.timedOut);
+      ASSERT_TRUE(o.status) << "ended by signal " << o.signal << "\nstderr: " << o.err;
+      EXPECT_THAT(*o.status, ::testing::AnyOf(0, 70)) << o.err;
+      if (*o.status == 70) {
+        EXPECT_THAT(o.err, ::testing::HasSubstr(std::string(p.name) + ": cannot go on: "));
+      }
+      std::vector<std::string> journal;
+      std::ifstream in(trace.path());
+      for (std::string line; std::getline(in, line);) journal.push_back(line);
+      p.leftNothing(journal);
+    }
   }
 }
 
