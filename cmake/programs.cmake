@@ -1,4 +1,6 @@
 # add_program(name sources... LIBS libs... [DYNAMIC]): one program, started as build/bin/<name>.
+# Every program is recorded in the global property PROGRAMS: the one list of the programs, which
+# the tests read (tests/hostile) to ask for what each program must have beside its code.
 #
 # The programs are one executable, build/bin/desktop-context, linked statically so that a
 # one-shot program starts as fast as /bin/true: each build/bin/<name> is a link to it, and it runs
@@ -25,6 +27,7 @@ endif()
 
 function(add_program name)
   cmake_parse_arguments(P "DYNAMIC" "" "LIBS" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY PROGRAMS ${name})
   if(P_DYNAMIC)
     add_executable(${name} ${P_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE ${P_LIBS})
@@ -38,7 +41,7 @@ function(add_program name)
   add_library(${name}_main OBJECT ${P_UNPARSED_ARGUMENTS})
   target_compile_definitions(${name}_main PRIVATE main=program_main_${id})
   target_link_libraries(${name}_main PUBLIC ${P_LIBS})
-  set_property(GLOBAL APPEND PROPERTY PROGRAMS ${name})
+  set_property(GLOBAL APPEND PROPERTY LINKED_PROGRAMS ${name})
 
   set(link ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name})
   add_custom_command(OUTPUT ${link}
@@ -49,9 +52,10 @@ function(add_program name)
   add_dependencies(${name} ${PROGRAMS_EXECUTABLE})
 endfunction()
 
-# The executable of every program added above, with the table of their names.
+# The executable of every program added above (but the DYNAMIC ones), with the table of their
+# names.
 function(add_programs_executable)
-  get_property(programs GLOBAL PROPERTY PROGRAMS)
+  get_property(programs GLOBAL PROPERTY LINKED_PROGRAMS)
   list(SORT programs)
   set(declarations "")
   set(entries "")

@@ -89,6 +89,11 @@ const Walker kWalkers[] = {
     {"page-tree-dump", "com.google.Chrome", "Google Chrome", {"chrome"}},
     {"app-text-dump", "com.example.loop", "Loop", {"Loop"}},
 };
+// Every other program: none of them walks a window's tree.
+const char* const kWalksNoWindow[] = {
+    "window-title-probe", "default-browser-probe", "meeting-watch",         "processAudioTap",    "micRelay",
+    "speech-transcribe",  "text-vectorize",        "audio-capture-consent", "speechConsentCheck", "captureConsentCheck",
+};
 
 enum class WorldAt {
   text,
@@ -838,6 +843,18 @@ void check(const Row& row) {
     EXPECT_LT(o.secondsAfterSignal, row.stopsWithin * timeScale());
   }
   if (row.more) row.more(o);
+}
+
+// A new program says whether it walks a window, so that one that does gets the row above.
+TEST(HostileTest, EveryProgramSaysWhetherItWalksAWindow) {
+  for (const std::string& program : programs()) {
+    const bool walks =
+        std::any_of(std::begin(kWalkers), std::end(kWalkers), [&](const Walker& w) { return w.program == program; });
+    const bool walksNone =
+        std::find(std::begin(kWalksNoWindow), std::end(kWalksNoWindow), program) != std::end(kWalksNoWindow);
+    EXPECT_TRUE(walks != walksNone) << program << " must be in exactly one of kWalkers and kWalksNoWindow in "
+                                    << "tests/hostile/hostile_test.cc";
+  }
 }
 
 TEST(HostileTest, Rows) {

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -157,6 +158,15 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 }  // namespace
 
 std::string binDirectory() { return HOSTILE_BIN_DIR; }
+
+std::vector<std::string> programs() {
+  std::vector<std::string> names;
+  std::istringstream list(HOSTILE_PROGRAMS);
+  for (std::string name; list >> name;) names.push_back(name);
+  return names;
+}
+
+std::string sourceDirectory() { return HOSTILE_SOURCE_DIR; }
 
 double timeScale() { return HOSTILE_TIME_SCALE; }
 

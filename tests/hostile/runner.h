@@ -81,6 +81,12 @@ Outcome run(const Invocation& invocation);
 // The folder with the executables under test (build/bin of the same build).
 std::string binDirectory();
 
+// The programs of this build, as the build lists them (every add_program).
+std::vector<std::string> programs();
+
+// The root of the source tree, for what a test asks of the files beside the programs.
+std::string sourceDirectory();
+
 // How much slower the executables under test run than an optimised build (sanitizer builds are
 // unoptimised and instrumented); time limits are multiplied by it.
 double timeScale();
