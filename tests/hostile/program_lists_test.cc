@@ -1,9 +1,9 @@
 // What every program of the build must have beside its code, asked of the build's own list of the
 // programs (add_program), so that a new program that lacks one is named here rather than silently
 // left out.
+#include <dirent.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -43,7 +43,7 @@ TEST(ProgramListsTest, EveryProgramHasItsEntries) {
        [](const std::string& p) { return exists("tests/e2e/" + p); }},
       {"demo arguments", [](const std::string& p) { return "examples/demo/" + p + ".args"; },
        [](const std::string& p) { return exists("examples/demo/" + p + ".args"); }},
-      {"a line (its benchmark and world, or \"-\")", [](const std::string&) { return "bench/own-cpu.programs"; },
+      {"line (its benchmark and world, or \"-\")", [](const std::string&) { return "bench/own-cpu.programs"; },
        [&ownCpu](const std::string& p) { return ownCpu.count(p) > 0; }},
   };
   for (const std::string& program : programs())

@@ -151,10 +151,10 @@ std::optional<std::string> findSender(AXUIElementRef element, const SlackWalkRul
       depth);
 }
 
-std::optional<std::int64_t> findReplyCount(AXUIElementRef element, int depth) {
+std::optional<std::int64_t> findReplyCount(AXUIElementRef element, const SlackWalkRules& rules, int depth) {
   std::optional<std::int64_t> found;
   accessibility::walk(
-      element, 20,
+      element, rules.replyCountDepthLimit,
       [&](AXUIElementRef visited, int) {
         const auto role = accessibility::getRole(visited);
         std::optional<std::string> counted;
@@ -187,7 +187,7 @@ SlackMessage parseSlackMessage(AXUIElementRef element, const SlackWalkRules& rul
   }
 
   std::string sender = findSender(element, rules).value_or("Unknown");
-  const std::optional<std::int64_t> replyCount = findReplyCount(element);
+  const std::optional<std::int64_t> replyCount = findReplyCount(element, rules);
 
   std::string joined;
   bool first = true;

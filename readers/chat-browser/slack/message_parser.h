@@ -36,7 +36,7 @@ std::optional<std::string> findTimestamp(AXUIElementRef element, const SlackWalk
 // The first button title of the subtree that is no action label.
 std::optional<std::string> findSender(AXUIElementRef element, const SlackWalkRules& rules, int depth = 0);
 
-// The first "<n> replies" count of the subtree, down to depth 19.
-std::optional<std::int64_t> findReplyCount(AXUIElementRef element, int depth = 0);
+// The first "<n> replies" count of the subtree, above the rules' reply count depth limit.
+std::optional<std::int64_t> findReplyCount(AXUIElementRef element, const SlackWalkRules& rules, int depth = 0);
 
 }  // namespace slack::browser

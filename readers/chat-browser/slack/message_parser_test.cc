@@ -239,7 +239,7 @@ TEST(SlackBrowserFindReplyCountTest, CountsFromButtonsLinksAndStaticTexts) {
   };
   for (const Case& c : cases) {
     ScopedWorld world(worldWithElement(c.element));
-    EXPECT_EQ(findReplyCount(world.element("m")), c.expected) << c.name;
+    EXPECT_EQ(findReplyCount(world.element("m"), kWalkRules), c.expected) << c.name;
   }
 }
 

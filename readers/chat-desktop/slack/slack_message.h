@@ -8,7 +8,7 @@
 namespace slack::desktop {
 
 using slack::SlackWalkRules;
-inline constexpr SlackWalkRules kWalkRules{.maxDepth = 100};
+inline constexpr SlackWalkRules kWalkRules{.maxDepth = 100, .textDepthLimit = 30};
 
 // One message as read from the window. Never encoded; the parser makes and replaces records.
 struct SlackMessage {

@@ -5,9 +5,12 @@
 namespace slack {
 
 struct SlackWalkRules {
-  // Elements at this depth or deeper (the walk's start is depth 0) are never read. Searches
-  // with a limit of their own (a message's texts, the reply count) keep it.
+  // Elements at this depth or deeper (the walk's start is depth 0) are never read.
   int maxDepth = 0;
+  // The same for the searches below one message, counted from the message: its texts (the
+  // desktop reader) and its reply count (the web reader).
+  int textDepthLimit = 0;
+  int replyCountDepthLimit = 0;
 };
 
 }  // namespace slack
