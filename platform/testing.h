@@ -99,13 +99,35 @@ class JournalCapture {
 // The name the journal gives `element`: its "$id", else "e<position>".
 const std::string& idOf(ElementRef element);
 
+// What `body` writes on standard output while it runs (the one place tests reach gtest's
+// capture).
+template <class Body>
+std::string stdoutOf(Body&& body) {
+  ::testing::internal::CaptureStdout();
+  body();
+  return ::testing::internal::GetCapturedStdout();
+}
+
+// What `body` writes on standard output and on standard error while it runs.
+struct Printed {
+  std::string out, err;
+};
+template <class Body>
+Printed printedBy(Body&& body) {
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  body();
+  Printed printed;
+  printed.out = ::testing::internal::GetCapturedStdout();
+  printed.err = ::testing::internal::GetCapturedStderr();
+  return printed;
+}
+
 // What `run` (a program's entry over its arguments) prints on standard output; its status is
 // checked against `expectedStatus`.
 template <class Run>
 std::string runCapturing(Run&& run, const std::vector<std::string>& args, int expectedStatus = 0) {
-  ::testing::internal::CaptureStdout();
-  EXPECT_EQ(run(args), expectedStatus);
-  return ::testing::internal::GetCapturedStdout();
+  return stdoutOf([&] { EXPECT_EQ(run(args), expectedStatus); });
 }
 
 // The attributes read of the element named `element` (its "$id"), in journal order.

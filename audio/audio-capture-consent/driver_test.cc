@@ -60,9 +60,7 @@ TEST(AudioCaptureConsentTest, EachCommandCallsOnlyWhatItNeeds) {
     platform::testing::JournalCapture journal;
     std::vector<std::string> args = {"audio-capture-consent"};
     if (!c.command.empty()) args.push_back(c.command);
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(run(args), c.status);
-    ::testing::internal::GetCapturedStdout();
+    platform::testing::runCapturing(run, args, c.status);
     EXPECT_THAT(journal.lines(), ElementsAreArray(c.calls));
   }
 }

@@ -38,9 +38,7 @@ TEST(CaptureConsentCheckTest, EachRunCallsOnlyWhatItNeeds) {
     platform::testing::JournalCapture journal;
     std::vector<std::string> args = {"captureConsentCheck"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(run(args), 0);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.line + "\n");
+    EXPECT_EQ(platform::testing::runCapturing(run, args), c.line + "\n");
     EXPECT_THAT(journal.lines(), ElementsAreArray(c.calls));
   }
 }

@@ -43,10 +43,9 @@ struct Outcome {
 };
 Outcome runWith(const std::vector<std::string>& args) {
   platform::testing::ScopedWorld w("{}");
-  ::testing::internal::CaptureStdout();
-  ::testing::internal::CaptureStderr();
-  const int status = run(args);
-  return {status, ::testing::internal::GetCapturedStdout(), ::testing::internal::GetCapturedStderr()};
+  int status = 0;
+  const platform::testing::Printed printed = platform::testing::printedBy([&] { status = run(args); });
+  return {status, printed.out, printed.err};
 }
 
 TEST(DriverTest, CommandLineErrors) {
@@ -118,13 +117,11 @@ TEST(DriverTest, StreamingFailuresBeforeTheTapReturnTheirStatus) {
   };
   for (const Case& c : cases) {
     platform::testing::ScopedWorld w(c.world);
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    const int status = run(c.args);
-    const std::string out = ::testing::internal::GetCapturedStdout(), err = ::testing::internal::GetCapturedStderr();
+    int status = 0;
+    const platform::testing::Printed printed = platform::testing::printedBy([&] { status = run(c.args); });
     EXPECT_EQ(status, c.status) << c.world;
-    EXPECT_EQ(out, "");
-    EXPECT_NE(err.find(c.err), std::string::npos) << err;
+    EXPECT_EQ(printed.out, "");
+    EXPECT_NE(printed.err.find(c.err), std::string::npos) << printed.err;
   }
 }
 
@@ -136,13 +133,13 @@ TEST(DriverTest, AggregateDescriptionAndTeardownOrder) {
     "devices": [{"id": 80, "uid": "Speakers"}], "defaultSystemOutputDevice": 80,
     "failures": {"deviceStart": -66}}})");
   platform::testing::JournalCapture journal;
-  ::testing::internal::CaptureStdout();
-  ::testing::internal::CaptureStderr();
-  const int status = run({"p", "stream-audio", "6"});
-  const std::string out = ::testing::internal::GetCapturedStdout(), err = ::testing::internal::GetCapturedStderr();
+  int status = 0;
+  const platform::testing::Printed printed = platform::testing::printedBy([&] {
+    status = run({"p", "stream-audio", "6"});
+  });
   EXPECT_EQ(status, 7);
-  EXPECT_EQ(out, "Cleaning up resources...\nCleanup complete\n");
-  EXPECT_NE(err.find("Failed to start audio device: -66\n"), std::string::npos);
+  EXPECT_EQ(printed.out, "Cleaning up resources...\nCleanup complete\n");
+  EXPECT_NE(printed.err.find("Failed to start audio device: -66\n"), std::string::npos);
   std::vector<std::string> ops;
   std::string description;
   for (const std::string& line : journal.lines()) {

@@ -65,9 +65,8 @@ TEST(FeedRecognizerTest, NothingIsFedOnceTheRequestIsGone) {
   feedRecognizer(state, format, list);  // transcription not switched on
   EXPECT_TRUE(request->recentBuffers().empty());
   state.shouldTranscribe = true;
-  ::testing::internal::CaptureStdout();
-  state.cleanup();  // takes the request away
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Cleaning up resources...\nCleanup complete\n");
+  // The clean-up takes the request away.
+  EXPECT_EQ(platform::testing::stdoutOf([&] { state.cleanup(); }), "Cleaning up resources...\nCleanup complete\n");
   feedRecognizer(state, format, list);
   EXPECT_TRUE(request->recentBuffers().empty());
 }

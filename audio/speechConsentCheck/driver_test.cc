@@ -31,18 +31,14 @@ TEST(SpeechConsentCheckTest, EachAnswerAsTheUserOrTheSystemGivesIt) {
     SCOPED_TRACE(std::string(c.microphone) + " " + c.speech);
     platform::testing::ScopedWorld world(std::string(R"({"authorization": {"microphone": )") + c.microphone +
                                          R"(, "speechRecognition": )" + c.speech + "}}");
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(run({"speechConsentCheck", "ignored"}), 0);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), std::string(c.line) + "\n");
+    EXPECT_EQ(platform::testing::runCapturing(run, {"speechConsentCheck", "ignored"}), std::string(c.line) + "\n");
   }
 }
 
 TEST(SpeechConsentCheckTest, TheMicrophoneIsAskedForFirst) {
   platform::testing::ScopedWorld world("{}");
   platform::testing::JournalCapture journal;
-  ::testing::internal::CaptureStdout();
-  checkPermissions();
-  ::testing::internal::GetCapturedStdout();
+  platform::testing::stdoutOf(checkPermissions);
   EXPECT_THAT(journal.lines(), ElementsAre(R"({"op":"requestAuthorization","service":"microphone"})",
                                            R"({"op":"requestAuthorization","service":"speechRecognition"})"));
 }

@@ -131,9 +131,7 @@ TEST(TextVectorizeTest, EmbedSentence) {
 }
 
 TEST(TextVectorizeTest, WithoutArgumentsTheUsageAndStatus1) {
-  ::testing::internal::CaptureStdout();
-  EXPECT_EQ(run({"text-vectorize"}), 1);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(platform::testing::runCapturing(run, {"text-vectorize"}, 1),
             "Usage: text-vectorize \"<text to embed>\"\nOutput: JSON with 512-dimension embedding vector\n");
 }
 

@@ -42,9 +42,9 @@ TEST(MeetingMonitorTest, LineAtFirstPollAndOnEveryChange) {
   MeetingMonitor monitor;
   for (const Step& step : steps) {
     ScopedWorld world(step.world);
-    ::testing::internal::CaptureStdout();
-    monitor.monitorMeetings();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), step.line.empty() ? "" : step.line + "\n") << step.world;
+    EXPECT_EQ(platform::testing::stdoutOf([&] { monitor.monitorMeetings(); }),
+              step.line.empty() ? "" : step.line + "\n")
+        << step.world;
   }
   ASSERT_TRUE(monitor.lastEmittedMeetState());
   EXPECT_EQ(*monitor.lastEmittedMeetState(), MeetState{});

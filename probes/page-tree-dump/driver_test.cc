@@ -128,17 +128,17 @@ TEST(PageTreeDriverTest, EveryRunIsStrictAndContentOnly) {
 TEST(PageTreeDriverTest, OtherModesThroughTheDriver) {
   ScopedWorld world(cometWorld(kPage));
   const std::string url = "https://example.test/notes";
-  ::testing::internal::CaptureStdout();
-  dumpPrunedTree("comet", std::nullopt, /*flattened=*/true, /*strict=*/false, /*contentOnly=*/false);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(platform::testing::stdoutOf([] {
+              dumpPrunedTree("comet", std::nullopt, /*flattened=*/true, /*strict=*/false, /*contentOnly=*/false);
+            }),
             pageDocument({"Release notes - Comet", "# Release notes 2.0", "[Button: Subscribe to updates]",
                           "Faster start-up on \"cold\" disks", "Posted 5 min ago",
                           "[Read the full changelog](https://example.test/changelog)"},
                          url) +
                 "\n");
-  ::testing::internal::CaptureStdout();
-  dumpPrunedTree("comet", std::nullopt, /*flattened=*/false, /*strict=*/true, /*contentOnly=*/false);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(platform::testing::stdoutOf([] {
+              dumpPrunedTree("comet", std::nullopt, /*flattened=*/false, /*strict=*/true, /*contentOnly=*/false);
+            }),
             pageDocument(
                 {"[AXWindow]: \"Release notes - Comet\"", "  [AXWebArea] \u2192 https://example.test/notes",
                  "    [AXHeading]: \"Release notes 2.0\"", "    [AXStaticText]: \"Faster start-up on \"cold\" disks\"",

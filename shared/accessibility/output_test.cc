@@ -10,9 +10,7 @@ namespace accessibility {
 namespace {
 
 std::string printed(const json::Value& v, json::Slash slash) {
-  ::testing::internal::CaptureStdout();
-  printJSON(v, slash);
-  return ::testing::internal::GetCapturedStdout();
+  return platform::testing::stdoutOf([&] { printJSON(v, slash); });
 }
 
 TEST(OutputTest, ErrorOutputPrintsFourLines) {

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "platform/testing.h"
+
 namespace events {
 namespace {
 
@@ -28,10 +30,11 @@ TEST(EventLineTest, Lines) {
 }
 
 TEST(EventLineTest, EmitWritesOneFlushedLineOrNothing) {
-  ::testing::internal::CaptureStdout();
-  emitEvent("error", json::Value::object({{"message", "x"}}));
-  emitEvent("log", json::Value::object({{"message", "\xC0"}}));
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "{\"event\":\"error\",\"data\":{\"message\":\"x\"}}\n");
+  EXPECT_EQ(platform::testing::stdoutOf([] {
+              emitEvent("error", json::Value::object({{"message", "x"}}));
+              emitEvent("log", json::Value::object({{"message", "\xC0"}}));
+            }),
+            "{\"event\":\"error\",\"data\":{\"message\":\"x\"}}\n");
 }
 
 }  // namespace

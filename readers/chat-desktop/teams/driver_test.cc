@@ -22,9 +22,7 @@ TEST(TeamsDriver, CallsBeforeTheWindow) {
       R"({"accessibility": {"trusted": true}, "applications": [
       {"pid": 7, "bundleIdentifier": "com.microsoft.teams", "element": {"AXFocusedWindow": {"$id": "tm-w", "AXTitle": "A | Microsoft Teams"}}}]})");
   platform::testing::JournalCapture journal;
-  ::testing::internal::CaptureStdout();
-  extractTeamsMessages();
-  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string out = platform::testing::stdoutOf([] { extractTeamsMessages(); });
   auto lines = journal.lines();
   ASSERT_GE(lines.size(), 6u);
   EXPECT_THAT(std::vector<std::string>(lines.begin(), lines.begin() + 6),
