@@ -91,26 +91,26 @@ class WorldLoader {
   bool start_object(std::size_t) {
     ++seq_;
     if (++depth_ > World::kMaxNesting) return textFault_.setNesting();
-    open(false);
+    open(/*array=*/false);
     return true;
   }
   bool start_array(std::size_t) {
     ++seq_;
     if (++depth_ > World::kMaxNesting) return textFault_.setNesting();
-    open(true);
+    open(/*array=*/true);
     return true;
   }
   bool key(std::string& k);
   bool end_object() {
     ++seq_;
     --depth_;
-    close(false);
+    close(/*array=*/false);
     return true;
   }
   bool end_array() {
     ++seq_;
     --depth_;
-    close(true);
+    close(/*array=*/true);
     return true;
   }
   bool parse_error(std::size_t at, const std::string&, const Json::exception& e) { return textFault_.set(at, e); }

@@ -107,7 +107,7 @@ int run(const std::vector<std::string>& args) {
     requestAudioCapturePermission(framework);
   } else if (command == "auto") {
     if (captureConsentCheck(framework) == consent::kTCCAccessGranted)
-      permissionResult(true, "granted");
+      permissionResult(/*granted=*/true, "granted");
     else
       requestAudioCapturePermission(framework);
   } else {

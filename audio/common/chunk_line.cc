@@ -52,7 +52,7 @@ void appendNumber(std::string& out, double value) {
 std::string base64(std::span<const unsigned char> bytes) {
   std::string out;
   out.reserve((bytes.size() + 2) / 3 * 4);
-  appendBase64(out, bytes, false);
+  appendBase64(out, bytes, /*escapeSlash=*/false);
   return out;
 }
 
@@ -75,10 +75,11 @@ std::optional<std::string> audioChunkLine(std::span<const std::int16_t> samples,
   line.reserve((samples.size() * 2 + 2) / 3 * 4 * 17 / 16 + 96);
   line += R"({"type":"audio","data":")";
   if constexpr (std::endian::native == std::endian::little) {
-    appendBase64(line, {reinterpret_cast<const unsigned char*>(samples.data()), samples.size() * 2}, true);
+    appendBase64(line, {reinterpret_cast<const unsigned char*>(samples.data()), samples.size() * 2},
+                 /*escapeSlash=*/true);
   } else {
     const std::string bytes = littleEndianBytes(samples);
-    appendBase64(line, {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}, true);
+    appendBase64(line, {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}, /*escapeSlash=*/true);
   }
   line += R"(","sampleRate":)";
   appendNumber(line, sampleRate);

@@ -24,7 +24,7 @@ void MicrophoneStreamer::startAVAudioEngineFallback() {
   out_.diagnostic("Target format: " + rateText(targetSampleRate_) + "Hz, 1 channel (mono) - NO DOWNSAMPLING");
 
   const std::shared_ptr<const av::Format> target =
-      av::Format::make(av::CommonFormat::int16, targetSampleRate_, 1, true);
+      av::Format::make(av::CommonFormat::int16, targetSampleRate_, 1, /*interleaved=*/true);
   if (!target) {
     postErrorLine(errorLine("Failed to create target audio format"));
     return;

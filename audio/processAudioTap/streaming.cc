@@ -138,7 +138,7 @@ std::int32_t startAudioStreaming(std::int32_t pid, RecordingState& state, MainLo
     writeErrorLine("Using native sample rate: " + rateText(rate) + "Hz");
     writeErrorLine("Source channels: " + std::to_string(source->channelCount()) +
                    ", needs conversion: " + (needsConversion ? "true" : "false"));
-    std::shared_ptr<const av::Format> target = av::Format::make(av::CommonFormat::int16, rate, 1, true);
+    std::shared_ptr<const av::Format> target = av::Format::make(av::CommonFormat::int16, rate, 1, /*interleaved=*/true);
     if (!target) {
       state.cleanup();
       writeError("Failed to create target audio format\n");

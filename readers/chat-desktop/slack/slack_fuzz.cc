@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       slack::browser::findSlackContext(world.element("w"), slack::browser::kWalkRules);
   fuzz::expectUtf8All("the browser context", context.channelName, context.workspaceName);
   const auto messages = slack::browser::fillMissingSenders(slack::browser::fillMissingDates(
-      slack::browser::findSlackMessages(world.element("w"), slack::browser::kWalkRules, 0, false, false)));
+      slack::browser::findSlackMessages(world.element("w"), slack::browser::kWalkRules, 0, /*isThreadReply=*/false,
+                                        /*skipThreadPanel=*/false)));
   checkMessages(messages, "a browser message");
   return 0;
 }

@@ -65,8 +65,8 @@ void benchmarkReadingPane(benchmark::State& state, bool headerLast) {
   state.SetComplexityN(count);
 }
 
-void BM_ReadingPaneHeaderFirst(benchmark::State& state) { benchmarkReadingPane(state, false); }
-void BM_ReadingPaneHeaderLast(benchmark::State& state) { benchmarkReadingPane(state, true); }
+void BM_ReadingPaneHeaderFirst(benchmark::State& state) { benchmarkReadingPane(state, /*headerLast=*/false); }
+void BM_ReadingPaneHeaderLast(benchmark::State& state) { benchmarkReadingPane(state, /*headerLast=*/true); }
 BENCHMARK(BM_ReadingPaneHeaderFirst)
     ->Arg(1'000)
     ->Arg(5'000)
