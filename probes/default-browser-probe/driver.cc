@@ -84,7 +84,7 @@ std::string bundleName(const platform::Url& application) {
   return name;
 }
 
-Outcome probe(std::string_view address) {
+Outcome outcomeFor(std::string_view address) {
   const auto url = makeURL(address);
   if (!url) return {"Invalid URL: " + std::string(address), 1};
   const auto application = platform::workspace::urlForApplicationToOpenURL(*url);
@@ -96,7 +96,7 @@ Outcome probe(std::string_view address) {
 }
 
 int run(const std::vector<std::string>&) {
-  const Outcome outcome = probe(urlString);
+  const Outcome outcome = outcomeFor(urlString);
   program::writeStdout(outcome.line + "\n");
   return outcome.status;
 }

@@ -27,7 +27,7 @@ struct Outcome {
   std::string line;
   int status = 0;
 };
-Outcome probe(std::string_view address);
+Outcome outcomeFor(std::string_view address);
 
 // The program: arguments are ignored.
 int run(const std::vector<std::string>& args);

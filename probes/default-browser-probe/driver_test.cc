@@ -35,7 +35,7 @@ TEST(DefaultBrowserProbeTest, NameOfTheBundleThatOpensTheAddress) {
   };
   for (const Case& c : cases) {
     ScopedWorld world(c.world);
-    const Outcome outcome = probe(urlString);
+    const Outcome outcome = outcomeFor(urlString);
     EXPECT_EQ(outcome.line, c.line) << c.world;
     EXPECT_EQ(outcome.status, c.status) << c.world;
   }
@@ -54,7 +54,7 @@ TEST(DefaultBrowserProbeTest, AddressThatIsNotAUrl) {
       {"://example.com", false},         {"https://例え.jp", false},
   };
   for (const Case& c : cases) {
-    const Outcome outcome = probe(c.address);
+    const Outcome outcome = outcomeFor(c.address);
     if (c.valid) {
       EXPECT_EQ(outcome.line, "Safari") << c.address;
     } else {
