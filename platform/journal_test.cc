@@ -30,14 +30,13 @@ void expectLines(std::span<const Case> cases) {
 // Every seam writes its lines through Line: the operation first, then the members in the order
 // the seam gives them, texts escaped once, the slash left as it is.
 TEST(JournalLineTest, OperationFirstThenMembersInTheirOrder) {
-  json::Value names = json::Value::array({"AXRole", "AXTitle"});
-  json::Value description = json::Value::object({{"uid", "x"}, {"private", true}});
-  json::Value nested = json::Value::object(
-      {{"taps", json::Value::array({json::Value::object({{"uid", "t/1"}, {"drift", false}}), json::Value::object()})},
-       {"subdevices", json::Value::array()},
-       {"z\"\\", "\x7f"}});
-  json::Value numbers = json::Value::array(
-      {0, -1, std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min(), 4294967295LL});
+  const Json names = Json::array({"AXRole", "AXTitle"});
+  const Json description = {{"uid", "x"}, {"private", true}};
+  const Json nested = {{"taps", Json::array({{{"uid", "t/1"}, {"drift", false}}, Json::object()})},
+                       {"subdevices", Json::array()},
+                       {"z\"\\", "\x7f"}};
+  const Json numbers = Json::array(
+      {0, -1, std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min(), 4294967295u});
   const Case cases[] = {
       {Line("newUnit"), R"({"op":"newUnit"})"},
       {Line("setUnitProperty").number("property", 2003).number("scope", 1).number("element", 0),
@@ -49,7 +48,7 @@ TEST(JournalLineTest, OperationFirstThenMembersInTheirOrder) {
        R"({"op":"embeddingVector","text":"say \"hi\"\\\n\u0001"})"},
       {Line("readMultiple").text("element", "e1").value("attributes", names),
        R"({"op":"readMultiple","element":"e1","attributes":["AXRole","AXTitle"]})"},
-      {Line("readMultiple").text("element", "e1").value("attributes", json::Value::array()),
+      {Line("readMultiple").text("element", "e1").value("attributes", Json::array()),
        R"({"op":"readMultiple","element":"e1","attributes":[]})"},
       {Line("createAggregateDevice").value("description", description),
        R"({"op":"createAggregateDevice","description":{"uid":"x","private":true}})"},
@@ -88,7 +87,7 @@ TEST(JournalLineTest, TextsEscapedByteForByte) {
        "{\"op\":\"t\",\"text\":\"\x80|\xfe\xff|\xc3|\xe2\x82|\xc0\xaf|\xed\xa0\x80|\xf4\x90\x80\x80\"}"},
       {Line("t").text("text", ""), R"({"op":"t","text":""})"},
       {Line("o\"p\n\xff").text("k/\t\xc3", "v"), "{\"op\":\"o\\\"p\\n\xff\",\"k/\\t\xc3\":\"v\"}"},
-      {Line("t").value("list", json::Value::array({"\x1f/\"", "\xff\x7f", "\xc3\xa9"})),
+      {Line("t").value("list", Json::array({"\x1f/\"", "\xff\x7f", "\xc3\xa9"})),
        "{\"op\":\"t\",\"list\":[\"\\u001f/\\\"\",\"\xff\x7f\",\"\xc3\xa9\"]}"},
   };
   expectLines(cases);
