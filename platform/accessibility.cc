@@ -1,5 +1,6 @@
 #include "platform/accessibility.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/desktop.h"

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "platform/desktop.h"
@@ -187,32 +188,36 @@ std::vector<std::string> stopCapture() {
   return std::exchange(j.captured, {});
 }
 
-Line::Line(std::string_view op) { line_["op"] = op; }
+Line::Line(std::string_view op) : line_(std::make_unique<Json>()) { (*line_)["op"] = op; }
+
+Line::Line(const Line& other) : line_(std::make_unique<Json>(*other.line_)) {}
+
+Line::~Line() = default;
 
 Line& Line::text(std::string_view key, std::string_view value) {
-  line_[key] = value;
+  (*line_)[key] = value;
   return *this;
 }
 
 Line& Line::number(std::string_view key, std::int64_t value) {
-  line_[key] = value;
+  (*line_)[key] = value;
   return *this;
 }
 
 Line& Line::flag(std::string_view key, bool value) {
-  line_[key] = value;
+  (*line_)[key] = value;
   return *this;
 }
 
 Line& Line::value(std::string_view key, Json value) {
-  line_[key] = std::move(value);
+  (*line_)[key] = std::move(value);
   return *this;
 }
 
 void Line::record() const {
   if (!enabled()) return;
   std::string line;
-  write(line, line_);
+  write(line, *line_);
   append(line);
 }
 

@@ -2,7 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +11,8 @@
 namespace platform::journal {
 
 // A line and the lists and objects in it, in the JSON library the world is read with; objects
-// keep their members in the order they are given.
+// keep their members in the order they are given. Only declared here: this header is read by
+// nearly every file, the library's whole header by those that build a list or an object.
 using Json = nlohmann::ordered_json;
 
 // Opens the journal that SIMDESK_TRACE names, if it names one, before the program does anything
@@ -29,6 +31,9 @@ bool enabled();
 class Line {
  public:
   explicit Line(std::string_view op);
+  Line(const Line& other);
+  ~Line();
+  Line& operator=(const Line&) = delete;
   Line& text(std::string_view key, std::string_view value);
   Line& number(std::string_view key, std::int64_t value);
   Line& flag(std::string_view key, bool value);
@@ -38,7 +43,7 @@ class Line {
   void record() const;
 
  private:
-  Json line_;
+  std::unique_ptr<Json> line_;
 };
 
 // Test capture: while active, lines go to memory instead of the trace file.
