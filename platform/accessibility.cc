@@ -1,5 +1,6 @@
 #include "platform/accessibility.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/desktop.h"
@@ -60,8 +61,8 @@ Error copyAttributeValue(ElementRef element, std::string_view attribute, std::op
 Error copyMultipleAttributeValues(ElementRef element, std::span<const std::string_view> attributes,
                                   std::vector<AttributeOutcome>& outcomes) {
   if (journal::enabled()) {
-    json::Value names = json::Value::array();
-    for (std::string_view attribute : attributes) names.push_back(attribute);
+    journal::Json names = journal::Json::array();
+    for (std::string_view attribute : attributes) names.emplace_back(attribute);
     journal::Line("readMultiple")
         .text("element", element ? element->name : std::string_view("null"))
         .value("attributes", std::move(names))

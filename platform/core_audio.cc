@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <random>
 
 #include "platform/audio_cycles.h"
@@ -189,26 +190,22 @@ Answer answer(Runtime& rt, ObjectID object, std::uint32_t selector, std::uint32_
   return fail(kBadObjectError);
 }
 
-// A dictionary has no order of its own: the journal gives its keys sorted (a key given twice
-// counts once, with its last value).
-json::Value plistJson(const Plist& plist) {
-  std::vector<const Plist::value_type*> members;
-  for (const auto& member : plist) members.push_back(&member);
-  std::stable_sort(members.begin(), members.end(), [](auto* a, auto* b) { return a->first < b->first; });
-  json::Value out = json::Value::object();
-  for (const auto* member : members) {
-    const PlistValue& value = member->second;
+// A dictionary has no order of its own: the journal gives its keys sorted, as the library's plain
+// objects keep them (a key given twice counts once, with its last value).
+nlohmann::json plistJson(const Plist& plist) {
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& [key, value] : plist) {
     switch (value.kind) {
       case PlistValue::Kind::text:
-        out[member->first] = value.text;
+        out[key] = value.text;
         break;
       case PlistValue::Kind::boolean:
-        out[member->first] = value.boolean;
+        out[key] = value.boolean;
         break;
       case PlistValue::Kind::list: {
-        json::Value list = json::Value::array();
+        nlohmann::json list = nlohmann::json::array();
         for (const Plist& p : value.list) list.push_back(plistJson(p));
-        out[member->first] = std::move(list);
+        out[key] = std::move(list);
         break;
       }
     }
@@ -300,8 +297,8 @@ Status createProcessTap(const TapDescription& description, ObjectID* tap) {
   std::lock_guard<std::recursive_mutex> guard(lock());
   Runtime& rt = runtime();
   if (journal::enabled()) {
-    json::Value processes = json::Value::array();
-    for (ObjectID p : description.processes) processes.push_back(static_cast<std::int64_t>(p));
+    journal::Json processes = journal::Json::array();
+    for (ObjectID p : description.processes) processes.push_back(p);
     journal::Line("createProcessTap")
         .value("processes", std::move(processes))
         .flag("mono", description.monoMixdown)

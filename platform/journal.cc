@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "platform/desktop.h"
-#include "shared/json/writer.h"
 
 namespace platform::journal {
 
@@ -118,6 +118,54 @@ void append(std::string_view line) {
   if (!fault.empty()) endWithDesktopFault(fault);
 }
 
+// A text as a JSON string, byte by byte: a backslash before '"' and '\', JSON's two-character
+// escapes, \u00xx for the other bytes below 0x20, and every other byte as it is, the slash and
+// bytes that are not UTF-8 too (the library's own writer refuses those or replaces them).
+void writeText(std::string& out, std::string_view text) {
+  static constexpr char hex[] = "0123456789abcdef";
+  static constexpr std::string_view shortForms = "\b\f\n\r\t", shortLetters = "bfnrt";
+  out += '"';
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte >= 0x20) {
+      out += c;
+    } else if (const std::size_t at = shortForms.find(c); at != std::string_view::npos) {
+      out += '\\';
+      out += shortLetters[at];
+    } else {
+      out += "\\u00";
+      out += hex[byte >> 4];
+      out += hex[byte & 0xF];
+    }
+  }
+  out += '"';
+}
+
+// Compact, members in their order. Flags and whole numbers (the only numbers a line holds) are
+// written as the library writes them.
+void write(std::string& out, const Json& value) {
+  if (value.is_string()) {
+    writeText(out, value.get_ref<const std::string&>());
+  } else if (value.is_structured()) {
+    const bool object = value.is_object();
+    out += object ? '{' : '[';
+    for (auto member = value.begin(); member != value.end(); ++member) {
+      if (member != value.begin()) out += ',';
+      if (object) {
+        writeText(out, member.key());
+        out += ':';
+      }
+      write(out, member.value());
+    }
+    out += object ? '}' : ']';
+  } else {
+    out += value.dump();
+  }
+}
+
 }  // namespace
 
 void start() { theJournal(); }
@@ -140,32 +188,37 @@ std::vector<std::string> stopCapture() {
   return std::exchange(j.captured, {});
 }
 
-Line::Line(std::string_view op) : line_(json::Value::object({{"op", op}})) {}
+Line::Line(std::string_view op) : line_(std::make_unique<Json>()) { (*line_)["op"] = op; }
+
+Line::Line(const Line& other) : line_(std::make_unique<Json>(*other.line_)) {}
+
+Line::~Line() = default;
 
 Line& Line::text(std::string_view key, std::string_view value) {
-  line_[key] = value;
+  (*line_)[key] = value;
   return *this;
 }
 
 Line& Line::number(std::string_view key, std::int64_t value) {
-  line_[key] = value;
+  (*line_)[key] = value;
   return *this;
 }
 
 Line& Line::flag(std::string_view key, bool value) {
-  line_[key] = value;
+  (*line_)[key] = value;
   return *this;
 }
 
-Line& Line::value(std::string_view key, json::Value value) {
-  line_[key] = std::move(value);
+Line& Line::value(std::string_view key, Json value) {
+  (*line_)[key] = std::move(value);
   return *this;
 }
 
 void Line::record() const {
   if (!enabled()) return;
-  // Only numbers that are not finite fail to write, and a line holds whole numbers alone.
-  if (auto text = json::writeCompact(line_, json::Slash::plain)) append(*text);
+  std::string line;
+  write(line, *line_);
+  append(line);
 }
 
 }  // namespace platform::journal

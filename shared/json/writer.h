@@ -19,7 +19,8 @@ enum class ShortEscapes { all, lineBreaksAndTab };
 // the short escapes for line feed, carriage return and tab (and backspace and form feed, as
 // `shortEscapes` says), \u00xx for the other bytes below 0x20, the slash as `slash` says; every
 // other byte, UTF-8 sequences included, as it is. The one escaping of every JSON text the
-// programs write, by the writers below or by hand.
+// programs write, by the writers below or by hand. (The journal of platform/, which stands below
+// this folder, escapes its texts the same way with a few lines of its own.)
 void appendEscaped(std::string& out, std::string_view text, Slash slash, ShortEscapes shortEscapes = ShortEscapes::all);
 std::string escaped(std::string_view text, Slash slash, ShortEscapes shortEscapes = ShortEscapes::all);
 
