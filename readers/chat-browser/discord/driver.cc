@@ -2,10 +2,9 @@
 
 #include <array>
 
-#include "readers/chat-browser/common/browser_window.h"
 #include "readers/chat-browser/discord/time_format.h"
 #include "readers/chat-browser/discord/title_context.h"
-#include "readers/common/command_line.h"
+#include "readers/common/browser_reader.h"
 #include "readers/common/console.h"
 #include "shared/accessibility/read_snapshot.h"
 #include "shared/browsers/browser_table.h"
@@ -15,6 +14,17 @@ namespace discord::browser {
 // What the walks read from the elements they visit: the first read of one of them on an
 // element fetches them all in one round trip.
 constexpr std::array<std::string_view, 4> kWalkedAttributes = {"AXRoleDescription", "AXTitle", "AXValue", "AXChildren"};
+
+namespace {
+
+const readers::BrowserWindow kBrowserWindow =
+    readers::workspaceChatWindow({"NoWindow", "No focused {browser} window. Please open Discord in the browser."});
+
+constexpr readers::BrowserReader kBrowserReader{.form = readers::CommandLineForm::keyWithDebugAnywhere,
+                                                .printUsage = printUsage,
+                                                .extract = extractDiscordMessages};
+
+}  // namespace
 
 void printUsage() {
   const std::string keys = browsers::sortedBrowserKeys();
@@ -45,7 +55,8 @@ void printUsage() {
 }
 
 void extractDiscordMessages(std::string_view browserKey, bool debug) {
-  const auto opened = readers::openOrPrintError(chat::browserWindowPlan(browserKey, "Discord"), json::Slash::escaped);
+  const auto opened =
+      readers::openOrPrintError(readers::browserWindowPlan(browserKey, kBrowserWindow), json::Slash::escaped);
   if (!opened) return;
 
   const auto messages = normalizeMessages(findDiscordMessages(opened->window, kWalkRules));
@@ -55,7 +66,7 @@ void extractDiscordMessages(std::string_view browserKey, bool debug) {
 
 int run(const std::vector<std::string>& args) {
   accessibility::ReadSnapshot snapshot(kWalkedAttributes);
-  return readers::runBrowserReader(args, readers::parseKeyWithDebugAnywhere, printUsage, extractDiscordMessages);
+  return readers::runBrowserReader(args, kBrowserReader);
 }
 
 }  // namespace discord::browser

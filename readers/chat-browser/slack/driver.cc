@@ -9,7 +9,7 @@
 #include "readers/chat-common/chat_result.h"
 #include "readers/chat-common/readable_line.h"
 #include "readers/chat-desktop/slack/time_format.h"
-#include "readers/common/command_line.h"
+#include "readers/common/browser_reader.h"
 #include "readers/common/console.h"
 #include "shared/accessibility/output.h"
 #include "shared/accessibility/read_snapshot.h"
@@ -29,6 +29,9 @@ using namespace std::string_view_literals;
 
 // The Slack domain first, then the host of its web application.
 constexpr std::array kSlackHostHints = {"slack.com"sv, "app.slack.com"sv};
+
+constexpr readers::BrowserReader kBrowserReader{
+    .form = readers::CommandLineForm::keyWithAdjacentDebug, .printUsage = printUsage, .extract = extractSlackMessages};
 
 }  // namespace
 
@@ -65,7 +68,8 @@ bool decideIsGroup(bool contextIsGroup, const std::vector<SlackMessage>& message
 }
 
 void extractSlackMessages(std::string_view browserKey, bool debug) {
-  const auto opened = readers::openOrPrintError(readers::focusedBrowserWindowPlan(browserKey), json::Slash::plain);
+  const auto opened = readers::openOrPrintError(readers::browserWindowPlan(browserKey, readers::kFocusedBrowserWindow),
+                                                json::Slash::plain);
   if (!opened) return;
 
   const std::string url = accessibility::getWindowURL(opened->window, kSlackHostHints);
@@ -101,7 +105,7 @@ void extractSlackMessages(std::string_view browserKey, bool debug) {
 
 int run(const std::vector<std::string>& args) {
   accessibility::ReadSnapshot snapshot(kWalkedAttributes);
-  return readers::runBrowserReader(args, readers::parseKeyWithAdjacentDebug, printUsage, extractSlackMessages);
+  return readers::runBrowserReader(args, kBrowserReader);
 }
 
 }  // namespace slack::browser

@@ -1,15 +1,24 @@
 #include "readers/chat-browser/teams/driver.h"
 
-#include "readers/chat-browser/common/browser_window.h"
 #include "readers/chat-browser/teams/browser_walk.h"
 #include "readers/chat-browser/teams/chat_context.h"
 #include "readers/chat-browser/teams/time_format.h"
-#include "readers/common/command_line.h"
+#include "readers/common/browser_reader.h"
 #include "readers/common/console.h"
 #include "shared/accessibility/read_snapshot.h"
 #include "shared/browsers/browser_table.h"
 
 namespace teams::browser {
+
+namespace {
+
+const readers::BrowserWindow kBrowserWindow =
+    readers::workspaceChatWindow({"NoWindow", "No focused {browser} window. Please open Teams in the browser."});
+
+constexpr readers::BrowserReader kBrowserReader{
+    .form = readers::CommandLineForm::keyWithDebugAnywhere, .printUsage = printUsage, .extract = extractTeamsMessages};
+
+}  // namespace
 
 void printUsage() {
   std::string usage =
@@ -40,7 +49,8 @@ void printUsage() {
 }
 
 void extractTeamsMessages(std::string_view browserKey, bool debug) {
-  const auto opened = readers::openOrPrintError(chat::browserWindowPlan(browserKey, "Teams"), json::Slash::escaped);
+  const auto opened =
+      readers::openOrPrintError(readers::browserWindowPlan(browserKey, kBrowserWindow), json::Slash::escaped);
   if (!opened) return;
 
   const auto messages = findAllTeamsMessages(opened->window);
@@ -51,7 +61,7 @@ void extractTeamsMessages(std::string_view browserKey, bool debug) {
 
 int run(const std::vector<std::string>& args) {
   accessibility::ReadSnapshot snapshot;
-  return readers::runBrowserReader(args, readers::parseKeyWithDebugAnywhere, printUsage, extractTeamsMessages);
+  return readers::runBrowserReader(args, kBrowserReader);
 }
 
 }  // namespace teams::browser

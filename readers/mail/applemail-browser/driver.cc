@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "readers/common/browser_reader.h"
 #include "readers/common/console.h"
 #include "readers/mail/common/web_reader.h"
 #include "shared/accessibility/output.h"
@@ -18,12 +19,23 @@ using namespace std::string_view_literals;
 // read on its own.
 constexpr std::array kWalkedAttributes = {"AXRole"sv, "AXTitle"sv, "AXValue"sv, "AXChildren"sv};
 
+// The page exposes its tree without the browser's enhanced interface.
+const readers::BrowserWindow kBrowserWindow{.enhancedInterface = false, .reports = kWebMailReports};
+
+constexpr readers::BrowserReader kBrowserReader{
+    .form = readers::CommandLineForm::keyAlone,
+    .printUsage = printUsage,
+    .extract = [](std::string_view browserKey, bool) { extractAppleMailContent(browserKey); },
+};
+
 }  // namespace
 
+void printUsage() { readers::printText("Usage: applemail-browser-reader <browser>\n"); }
+
 void extractAppleMailContent(std::string_view browserKey) {
-  // The page exposes its tree without the browser's enhanced interface; the address is not read.
+  // The address is not read.
   const auto opened =
-      readers::openOrPrintError(webMailPlan(browserKey, /*enhancedInterface=*/false), json::Slash::plain);
+      readers::openOrPrintError(readers::browserWindowPlan(browserKey, kBrowserWindow), json::Slash::plain);
   if (!opened) return;
 
   AppleMailParser parser(kWalkRules);
@@ -33,7 +45,7 @@ void extractAppleMailContent(std::string_view browserKey) {
 
 int run(const std::vector<std::string>& args) {
   accessibility::ReadSnapshot snapshot(kWalkedAttributes);
-  return runWithBrowserKey(args, "applemail-browser-reader", extractAppleMailContent);
+  return readers::runBrowserReader(args, kBrowserReader);
 }
 
 }  // namespace mail::applemail::browser

@@ -12,6 +12,9 @@ namespace mail::applemail::browser {
 
 inline constexpr AppleMailWalkRules kWalkRules{.maxDepth = 100};
 
+// "Usage: applemail-browser-reader <browser>".
+void printUsage();
+
 // Reads the browser's focused window and prints the thread, or the error record of the step
 // that failed.
 void extractAppleMailContent(std::string_view browserKey);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "readers/common/browser_reader.h"
 #include "readers/common/console.h"
 #include "readers/mail/common/web_reader.h"
 #include "shared/accessibility/output.h"
@@ -23,6 +24,14 @@ constexpr std::array kWalkedAttributes = {"AXRole"sv, "AXRoleDescription"sv, "AX
 // either is the address bar.
 constexpr std::array kGmailHostHints = {"mail.google.com"sv, "gmail.com"sv};
 
+const readers::BrowserWindow kBrowserWindow{.reports = kWebMailReports};
+
+constexpr readers::BrowserReader kBrowserReader{
+    .form = readers::CommandLineForm::keyAlone,
+    .printUsage = printUsage,
+    .extract = [](std::string_view browserKey, bool) { extractGmailContent(browserKey); },
+};
+
 }  // namespace
 
 json::Value GmailThread::toJson() const {
@@ -31,9 +40,11 @@ json::Value GmailThread::toJson() const {
   return v;
 }
 
+void printUsage() { readers::printText("Usage: gmail-browser-reader <browser>\n"); }
+
 void extractGmailContent(std::string_view browserKey) {
   const auto opened =
-      readers::openOrPrintError(webMailPlan(browserKey, /*enhancedInterface=*/true), json::Slash::plain);
+      readers::openOrPrintError(readers::browserWindowPlan(browserKey, kBrowserWindow), json::Slash::plain);
   if (!opened) return;
 
   std::string url = accessibility::getWindowURL(opened->window, kGmailHostHints);
@@ -46,7 +57,7 @@ void extractGmailContent(std::string_view browserKey) {
 
 int run(const std::vector<std::string>& args) {
   accessibility::ReadSnapshot snapshot(kWalkedAttributes);
-  return runWithBrowserKey(args, "gmail-browser-reader", extractGmailContent);
+  return readers::runBrowserReader(args, kBrowserReader);
 }
 
 }  // namespace mail::gmail::browser

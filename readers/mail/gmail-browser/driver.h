@@ -23,6 +23,9 @@ struct GmailThread {
   json::Value toJson() const;
 };
 
+// "Usage: gmail-browser-reader <browser>".
+void printUsage();
+
 // Reads the browser's focused window and prints the thread, or the error record of the step
 // that failed.
 void extractGmailContent(std::string_view browserKey);

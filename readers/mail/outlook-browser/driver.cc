@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "readers/common/command_line.h"
+#include "readers/common/browser_reader.h"
 #include "readers/common/console.h"
 #include "shared/accessibility/output.h"
 #include "shared/accessibility/read_snapshot.h"
@@ -23,6 +23,9 @@ constexpr std::array kWalkedAttributes = {"AXRole"sv,        "AXRoleDescription"
 // The hosts that serve Outlook on the web: work and school accounts, personal accounts, and the
 // older Microsoft 365 address.
 constexpr std::array kOutlookHostHints = {"outlook.office.com"sv, "outlook.live.com"sv, "outlook.office365.com"sv};
+
+constexpr readers::BrowserReader kBrowserReader{
+    .form = readers::CommandLineForm::keyWithAdjacentDebug, .printUsage = printUsage, .extract = extractOutlookEmails};
 
 }  // namespace
 
@@ -57,7 +60,8 @@ void printUsage() {
 }
 
 void extractOutlookEmails(std::string_view browserKey, bool debug) {
-  const auto opened = readers::openOrPrintError(readers::focusedBrowserWindowPlan(browserKey), json::Slash::plain);
+  const auto opened = readers::openOrPrintError(readers::browserWindowPlan(browserKey, readers::kFocusedBrowserWindow),
+                                                json::Slash::plain);
   if (!opened) return;
 
   const std::string& displayName = opened->browser->displayName;
@@ -76,7 +80,7 @@ void extractOutlookEmails(std::string_view browserKey, bool debug) {
 
 int run(const std::vector<std::string>& args) {
   accessibility::ReadSnapshot snapshot(kWalkedAttributes);
-  return readers::runBrowserReader(args, readers::parseKeyWithAdjacentDebug, printUsage, extractOutlookEmails);
+  return readers::runBrowserReader(args, kBrowserReader);
 }
 
 }  // namespace mail::outlook::browser
