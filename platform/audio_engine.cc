@@ -21,7 +21,7 @@ std::shared_ptr<const av::Format> InputNode::outputFormat(std::uint32_t) const {
   const double rate = engine.sampleRate ? *engine.sampleRate : in.nominalSampleRate.value_or(48000.0);
   const std::uint32_t channels = engine.channels ? *engine.channels : in.channels;
   // The input node gives deinterleaved floats, as the platform's does.
-  return av::Format::make(av::CommonFormat::float32, rate, channels, false);
+  return av::Format::make(av::CommonFormat::float32, rate, channels, /*interleaved=*/false);
 }
 
 void InputNode::installTap(std::uint32_t bus, std::uint32_t bufferSize, std::shared_ptr<const av::Format> format,

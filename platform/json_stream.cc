@@ -58,8 +58,8 @@ class PointerFinder {
   bool number_float(double, const std::string&) { return value(); }
   bool string(std::string&) { return value(); }
   bool binary(Json::binary_t&) { return value(); }
-  bool start_object(std::size_t) { return open(false); }
-  bool start_array(std::size_t) { return open(true); }
+  bool start_object(std::size_t) { return open(/*array=*/false); }
+  bool start_array(std::size_t) { return open(/*array=*/true); }
   bool key(std::string& k) {
     path_.resize(levels_.back().base);
     path_ += '/';

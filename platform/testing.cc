@@ -10,7 +10,8 @@ std::string staticText(std::string_view value) {
 
 std::string jsonString(std::string_view text) {
   // The loader's own JSON library; ill-formed UTF-8 becomes U+FFFD as the loader would make it.
-  return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return nlohmann::json(std::string(text))
+      .dump(-1, ' ', /*ensure_ascii=*/false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string App::json() const {

@@ -234,7 +234,7 @@ std::optional<SetupError> MicrophoneStreamer::setupVoiceProcessingIO() {
   if (au::outputUnitStart(unit) != 0) {
     isStreaming_ = false;
     voiceProcessingUnit_ = nullptr;
-    return fail(-9, "AudioOutputUnitStart failed", true);
+    return fail(-9, "AudioOutputUnitStart failed", /*initialized=*/true);
   }
   out_.diagnostic("VoiceProcessingIO streaming started at " + rateText(targetSampleRate_) + "Hz, mono");
   return std::nullopt;

@@ -23,8 +23,9 @@ using audio::process_audio_tap::SampleAccumulator;
 constexpr double kRate = 48000;
 
 struct Pipeline {
-  std::shared_ptr<const av::Format> source = av::Format::make(av::CommonFormat::float32, kRate, 2, false);
-  std::shared_ptr<const av::Format> target = av::Format::make(av::CommonFormat::int16, kRate, 1, true);
+  std::shared_ptr<const av::Format> source =
+      av::Format::make(av::CommonFormat::float32, kRate, 2, /*interleaved=*/false);
+  std::shared_ptr<const av::Format> target = av::Format::make(av::CommonFormat::int16, kRate, 1, /*interleaved=*/true);
   std::unique_ptr<av::Converter> converter = av::Converter::make(source, target);
   std::shared_ptr<SampleAccumulator> accumulator =
       std::make_shared<SampleAccumulator>(kRate, 4800, audio::process_audio_tap::standardOutputs());

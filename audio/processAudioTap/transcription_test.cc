@@ -33,7 +33,7 @@ TEST(SpeechPermissionTest, OnlyAuthorizedCounts) {
 // be the audio of the cycle it was given.
 TEST(FeedRecognizerTest, TheRecogniserGetsSamplesOfItsOwn) {
   ScopedWorld w("{}");
-  auto format = platform::av::Format::make(platform::av::CommonFormat::float32, 100, 1, false);
+  auto format = platform::av::Format::make(platform::av::CommonFormat::float32, 100, 1, /*interleaved=*/false);
   RecordingState state;
   auto request = std::make_shared<platform::speech::Request>();
   state.recognitionRequest = request;
@@ -55,7 +55,7 @@ TEST(FeedRecognizerTest, TheRecogniserGetsSamplesOfItsOwn) {
 
 TEST(FeedRecognizerTest, NothingIsFedOnceTheRequestIsGone) {
   ScopedWorld w("{}");
-  auto format = platform::av::Format::make(platform::av::CommonFormat::float32, 100, 1, false);
+  auto format = platform::av::Format::make(platform::av::CommonFormat::float32, 100, 1, /*interleaved=*/false);
   RecordingState state;
   auto request = std::make_shared<platform::speech::Request>();
   state.recognitionRequest = request;

@@ -134,7 +134,7 @@ TEST(AppTextDriverTest, FailuresPrintNothing) {
     std::string appName;
   };
   const Case cases[] = {
-      {"not trusted", notesWorld(kNotesWindow, false), "Notes"},
+      {"not trusted", notesWorld(kNotesWindow, /*trusted=*/false), "Notes"},
       {"no such application", notesWorld(kNotesWindow), "Slack"},
       {"empty name", notesWorld(kNotesWindow), ""},
       {"--HELP is a name", notesWorld(kNotesWindow), "--HELP"},

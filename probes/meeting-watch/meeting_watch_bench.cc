@@ -82,7 +82,7 @@ BENCHMARK(BM_Detection)
 // seconds of real time at the real time scale (two polls); its CPU time over that stretch less
 // the CPU of two detections is what it spends waiting.
 void BM_IdleBetweenPolls(benchmark::State& state) {
-  platform::testing::ScopedWorld world(generateDesktop(200, true));
+  platform::testing::ScopedWorld world(generateDesktop(200, /*inWindowList=*/true));
   constexpr auto kWatched = std::chrono::milliseconds(3000);
   for (auto _ : state) {
     std::fflush(stdout);

@@ -155,7 +155,7 @@ TEST(PageTreeDriverTest, FailureLines) {
     std::string line;
   };
   const Case cases[] = {
-      {"not trusted, even for an unknown key", cometWorld(kPage, false), "netscape",
+      {"not trusted, even for an unknown key", cometWorld(kPage, /*trusted=*/false), "netscape",
        "ERROR: Please enable Accessibility permissions in System Settings \u2192 Privacy & Security \u2192 "
        "Accessibility.\n"},
       {"unknown key, as typed", cometWorld(kPage), "Comet ",

@@ -32,7 +32,7 @@ std::vector<std::string> flattened(const PrunedNode& root, bool strict) {
   return dumper.output();
 }
 std::vector<std::string> contentOnly(const PrunedNode& root) {
-  PrunedTreeDumper dumper(true);
+  PrunedTreeDumper dumper(/*strict=*/true);
   dumper.formatContentOnly(root);
   return dumper.output();
 }

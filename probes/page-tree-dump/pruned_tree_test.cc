@@ -44,7 +44,7 @@ Built buildBoth(const std::string& element) {
     auto root = PrunedTreeDumper(strict).buildPrunedTree(world.element("w"));
     return root ? describe(*root) : std::string("(none)");
   };
-  return {build(false), build(true)};
+  return {build(/*strict=*/false), build(/*strict=*/true)};
 }
 
 std::string window(const std::string& children) {
@@ -170,7 +170,7 @@ TEST(PrunedTreeTest, DepthLimitOfEachModeReadsNothingBeyond) {
   // One level deeper the text itself is beyond the limit, and so is everything.
   ScopedWorld world(worldWithElement(nested(50, staticText(kSentence), "top")));
   EXPECT_FALSE(PrunedTreeDumper(true).buildPrunedTree(world.element("top")));
-  EXPECT_TRUE(PrunedTreeDumper(false).buildPrunedTree(world.element("top")));
+  EXPECT_TRUE(PrunedTreeDumper(/*strict=*/false).buildPrunedTree(world.element("top")));
 }
 
 TEST(PrunedTreeTest, ReadsEachElementInOrderAndNothingBelowASkippedRole) {
@@ -178,7 +178,7 @@ TEST(PrunedTreeTest, ReadsEachElementInOrderAndNothingBelowASkippedRole) {
       {"$id": "bar", "AXRole": "AXToolbar", "AXTitle": "Tools", "AXChildren": [{"$id": "field", "AXRole": "AXTextField"}]},
       {"$id": "button", "AXRole": "AXButton", "AXTitle": "Subscribe now"}]})"));
   JournalCapture journal;
-  (void)PrunedTreeDumper(true).buildPrunedTree(world.element("w"));
+  (void)PrunedTreeDumper(/*strict=*/true).buildPrunedTree(world.element("w"));
   const auto lines = journal.lines();
   EXPECT_THAT(attributesRead(lines, "w"),
               ElementsAre("AXRole", "AXRoleDescription", "AXTitle", "AXValue", "AXDescription", "AXURL", "AXChildren"));
@@ -192,7 +192,7 @@ TEST(PrunedTreeTest, AnElementListedTwiceOrInACycleIsVisitedOnce) {
       {"$id": "p", "AXRole": "AXStaticText", "AXValue": "Shared paragraph", "AXChildren": [{"$ref": "w"}]},
       {"$ref": "p"}]})"));
   JournalCapture journal;
-  const auto root = PrunedTreeDumper(false).buildPrunedTree(world.element("w"));
+  const auto root = PrunedTreeDumper(/*strict=*/false).buildPrunedTree(world.element("w"));
   ASSERT_TRUE(root);
   EXPECT_EQ(describe(*root), "AXWindow@0 [AXStaticText@1 \"Shared paragraph\"]");
   const auto lines = journal.lines();

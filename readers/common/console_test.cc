@@ -8,11 +8,7 @@
 namespace readers {
 namespace {
 
-std::string captured(const std::function<void()>& print) {
-  ::testing::internal::CaptureStdout();
-  print();
-  return ::testing::internal::GetCapturedStdout();
-}
+std::string captured(const std::function<void()>& print) { return platform::testing::stdoutOf(print); }
 
 TEST(ConsoleTest, DebugBlockEndsWithAnEmptyLine) {
   EXPECT_EQ(captured([] {

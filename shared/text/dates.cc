@@ -196,8 +196,12 @@ std::optional<CivilDate> relativeDay(std::string_view lowercaseWord, const Civil
   return std::nullopt;
 }
 
-std::string isoTimestampMillis(std::chrono::system_clock::time_point instant) { return isoTimestamp(instant, true); }
+std::string isoTimestampMillis(std::chrono::system_clock::time_point instant) {
+  return isoTimestamp(instant, /*withMillis=*/true);
+}
 
-std::string isoTimestampSeconds(std::chrono::system_clock::time_point instant) { return isoTimestamp(instant, false); }
+std::string isoTimestampSeconds(std::chrono::system_clock::time_point instant) {
+  return isoTimestamp(instant, /*withMillis=*/false);
+}
 
 }  // namespace text

@@ -75,9 +75,10 @@ void extractSlackMessages(std::string_view browserKey, bool debug) {
   const std::string url = accessibility::getWindowURL(opened->window, kSlackHostHints);
   const auto panel = findThreadPanel(opened->window, kWalkRules);
   const bool isThread = panel.has_value();
-  std::vector<SlackMessage> mainList = findSlackMessages(opened->window, kWalkRules, 0, false, true);
+  std::vector<SlackMessage> mainList =
+      findSlackMessages(opened->window, kWalkRules, 0, /*isThreadReply=*/false, /*skipThreadPanel=*/true);
   std::vector<SlackMessage> threadList;
-  if (panel) threadList = findSlackMessages(*panel, kWalkRules, 0, true, false);
+  if (panel) threadList = findSlackMessages(*panel, kWalkRules, 0, /*isThreadReply=*/true, /*skipThreadPanel=*/false);
   mainList = fillMissingSenders(fillMissingDates(mainList));
   threadList = fillMissingSenders(fillMissingDates(threadList));
   const SlackContext context = findSlackContext(opened->window, kWalkRules);

@@ -17,9 +17,7 @@ using ::testing::ElementsAre;
 
 std::string run(const std::string& world, bool debug = false) {
   ScopedWorld installed(world);
-  ::testing::internal::CaptureStdout();
-  extractSlackMessages("chrome", debug);
-  return ::testing::internal::GetCapturedStdout();
+  return platform::testing::stdoutOf([&] { extractSlackMessages("chrome", debug); });
 }
 
 // Google Chrome (pid 1) with `window` as its focused window; the clock stands at Wednesday

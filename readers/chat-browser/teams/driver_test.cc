@@ -26,9 +26,7 @@ TEST(TeamsWebDriver, PlatformCallsInOrder) {
         "AXTitle": "Chat | A/B | Microsoft Teams"}}},
       {"pid": 8, "bundleIdentifier": "com.microsoft.edgemac", "element": {}}]})");
   platform::testing::JournalCapture journal;
-  ::testing::internal::CaptureStdout();
-  extractTeamsMessages("Edge");
-  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string out = platform::testing::stdoutOf([] { extractTeamsMessages("Edge"); });
   EXPECT_THAT(
       journal.lines(),
       ElementsAre(R"({"op":"trusted","prompt":true})", R"({"op":"runningApplications"})",

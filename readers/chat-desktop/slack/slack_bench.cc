@@ -15,7 +15,7 @@ namespace {
 
 // The application's channel window with `count` messages.
 std::string generateChannel(int count) {
-  const std::string messages = slack::bench::channelMessages(count, false);
+  const std::string messages = slack::bench::channelMessages(count, /*replyCounts=*/false);
   return R"({"now": "2025-01-15T10:30:00.000Z", "timeZone": "Asia/Kolkata", "applications": [{"pid": 1,
       "bundleIdentifier": "com.tinyspeck.slackmacgap", "element": {"$id": "app", "AXFocusedWindow": {"$id": "w",
       "AXRole": "AXWindow", "AXTitle": "release (Channel) - Acme - Slack", "AXChildren": [

@@ -61,7 +61,7 @@ TEST(GmailDriverTest, Failures) {
     std::string expected;
   };
   const Case cases[] = {
-      {"trust comes first", arcWorld(kThreadWindow, false), "Netscape",
+      {"trust comes first", arcWorld(kThreadWindow, /*trusted=*/false), "Netscape",
        error("PermissionDenied", "Enable Accessibility permissions.")},
       {"unknown key as typed", arcWorld(kThreadWindow), "--help",
        error("UnknownBrowser", "Browser --help not supported.")},

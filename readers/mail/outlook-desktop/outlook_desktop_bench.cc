@@ -84,6 +84,6 @@ BENCHMARK(BM_ReadingPaneHeaderLast)
 
 int main(int argc, char** argv) {
   return bench::benchmarkMain(argc, argv,
-                              {{"header-first", [](int count) { return generateWindow(count, false); }},
-                               {"header-last", [](int count) { return generateWindow(count, true); }}});
+                              {{"header-first", [](int count) { return generateWindow(count, /*headerLast=*/false); }},
+                               {"header-last", [](int count) { return generateWindow(count, /*headerLast=*/true); }}});
 }

@@ -64,16 +64,16 @@ int main() {
     } else if (command == "down" || command == "up") {
       ok = (fields >> key) && keyCode(key, vk) && send(vk, command == "up");
     } else if (command == "tap") {
-      ok = (fields >> key >> ms) && keyCode(key, vk) && send(vk, false);
+      ok = (fields >> key >> ms) && keyCode(key, vk) && send(vk, /*up=*/false);
       if (ok) {
         Sleep(static_cast<DWORD>(ms));
-        ok = send(vk, true);
+        ok = send(vk, /*up=*/true);
       }
     } else if (command == "repeat") {
       ok = (fields >> key >> ms) && keyCode(key, vk);
       for (int t = 0; ok && t < ms; t += 100) {
         Sleep(100);
-        ok = send(vk, false);
+        ok = send(vk, /*up=*/false);
       }
     } else if (command == "ready") {
       std::printf("ready\n");
