@@ -57,7 +57,7 @@ Claim claimTheEnd() {
   const std::thread::id me = std::this_thread::get_id();
   if (ender.compare_exchange_strong(none, me)) return Claim::first;
   if (none == me) return Claim::again;
-  for (;;) pause();
+  PutBack::waitForTheEnd();
 }
 
 // The line and its line feed on standard error, unless nobody takes them for a second: a host that

@@ -39,9 +39,11 @@ class PutBack {
     return work();
   }
 
+  // Sleeps until the end under way on another thread ends the process.
+  [[noreturn]] static void waitForTheEnd();
+
  private:
   friend void putBackAll();
-  [[noreturn]] static void waitForTheEnd();
 
   std::function<void()> putBack_;
   std::recursive_mutex changing_;

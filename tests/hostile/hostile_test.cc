@@ -1,6 +1,5 @@
 // Hostile input against the real executables: malformed and enormous worlds, odd world paths,
 // odd command lines and odd standard output. Each row runs one program once.
-#include <dirent.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -637,19 +636,6 @@ std::string replaced(std::string text, const std::string& placeholder, const std
   return text;
 }
 
-// The names in a folder.
-std::vector<std::string> entries(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-  }
-  return names;
-}
-
 // A FIFO in a folder of its own, removed with it.
 struct Fifo {
   TempPath folder;
@@ -821,11 +807,7 @@ void check(const Row& row) {
   if (row.within > 0) {
     EXPECT_LT(o.cpuSeconds, row.within * timeScale()) << o.seconds << " s on the wall clock";
   }
-  std::vector<std::string> journal;
-  if (trace) {
-    std::ifstream in(trace->path());
-    for (std::string line; std::getline(in, line);) journal.push_back(line);
-  }
+  const std::vector<std::string> journal = trace ? lines(trace->path()) : std::vector<std::string>();
   if (row.journal) {
     for (std::size_t i = 0; i < journal.size(); ++i)
       EXPECT_THAT(journal[i], ::testing::StartsWith(R"({"op":")")) << "line " << i + 1;
@@ -922,10 +904,7 @@ TEST(HostileTest, MemoryRunningOutAnywhereLeavesNothingBehind) {
       if (*o.status == 70) {
         EXPECT_THAT(o.err, ::testing::HasSubstr(std::string(p.name) + ": cannot go on: "));
       }
-      std::vector<std::string> journal;
-      std::ifstream in(trace.path());
-      for (std::string line; std::getline(in, line);) journal.push_back(line);
-      p.leftNothing(journal);
+      p.leftNothing(lines(trace.path()));
     }
   }
 }

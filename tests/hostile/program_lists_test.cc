@@ -1,12 +1,10 @@
 // What every program of the build must have beside its code, asked of the build's own list of the
 // programs (add_program), so that a new program that lacks one is named here rather than silently
 // left out.
-#include <dirent.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -24,8 +22,7 @@ bool exists(const std::string& relative) {
 // The first fields (before a '|') of the lines of a list file, comments left out.
 std::set<std::string> firstFields(const std::string& relative) {
   std::set<std::string> names;
-  std::ifstream in(sourceDirectory() + "/" + relative);
-  for (std::string line; std::getline(in, line);)
+  for (const std::string& line : lines(sourceDirectory() + "/" + relative))
     if (!line.empty() && line[0] != '#') names.insert(line.substr(0, line.find('|')));
   return names;
 }
@@ -54,14 +51,9 @@ TEST(ProgramListsTest, EveryProgramHasItsEntries) {
 // The names in a folder of the source tree that end in `suffix`, without it.
 std::set<std::string> namesIn(const std::string& relative, const std::string& suffix) {
   std::set<std::string> names;
-  if (DIR* dir = opendir((sourceDirectory() + "/" + relative).c_str())) {
-    while (const dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-        names.insert(name.substr(0, name.size() - suffix.size()));
-    }
-    closedir(dir);
-  }
+  for (const std::string& name : entries(sourceDirectory() + "/" + relative))
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+      names.insert(name.substr(0, name.size() - suffix.size()));
   return names;
 }
 
@@ -73,7 +65,7 @@ TEST(ProgramListsTest, NoEntryForAProgramNotBuilt) {
     std::set<std::string> names;
   };
   std::set<std::string> cases = namesIn("tests/e2e", "");
-  for (const char* notAProgram : {".", "..", "CMakeLists.txt", "run_case"}) cases.erase(notAProgram);
+  for (const char* notAProgram : {"CMakeLists.txt", "run_case"}) cases.erase(notAProgram);
   const List lists[] = {
       {"bench/own-cpu.programs", firstFields("bench/own-cpu.programs")},
       {"examples/demo/*.args", namesIn("examples/demo", ".args")},

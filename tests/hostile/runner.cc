@@ -202,14 +202,27 @@ TempPath::~TempPath() {
     return;
   }
   // What a program left in it goes too (a row that looks for it has looked by then).
-  if (DIR* dir = opendir(path_.c_str())) {
-    while (dirent* entry = readdir(dir)) {
+  for (const std::string& name : entries(path_)) unlink((path_ + "/" + name).c_str());
+  rmdir(path_.c_str());
+}
+
+std::vector<std::string> entries(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (const dirent* entry = readdir(dir)) {
       const std::string name = entry->d_name;
-      if (name != "." && name != "..") unlink((path_ + "/" + name).c_str());
+      if (name != "." && name != "..") names.push_back(name);
     }
     closedir(dir);
   }
-  rmdir(path_.c_str());
+  return names;
+}
+
+std::vector<std::string> lines(const std::string& path) {
+  std::vector<std::string> out;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
 }
 
 Outcome run(const Invocation& inv) {

@@ -95,6 +95,12 @@ double timeScale();
 // than any limit a test sets, and opens files of its own.
 bool sanitized();
 
+// The names in a folder (not "." and ".."); none when it cannot be read.
+std::vector<std::string> entries(const std::string& folder);
+
+// The lines of a file, without their line feeds; none when it cannot be read.
+std::vector<std::string> lines(const std::string& path);
+
 // A temporary file or folder removed at the end of the test.
 class TempPath {
  public:
