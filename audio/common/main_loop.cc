@@ -15,17 +15,6 @@ namespace audio {
 
 namespace {
 
-// The pipe the signal handler writes to (one loop per process).
-volatile sig_atomic_t signalPipe = -1;
-
-void noteSignal(int signal) {
-  const int saved = errno;
-  const unsigned char byte = static_cast<unsigned char>(signal);
-  if (signalPipe >= 0) [[maybe_unused]]
-    ssize_t n = ::write(signalPipe, &byte, 1);
-  errno = saved;
-}
-
 constexpr unsigned char kTaskByte = 0;
 
 }  // namespace
@@ -33,9 +22,8 @@ constexpr unsigned char kTaskByte = 0;
 std::thread threadWithoutStopSignals(std::function<void()> body) {
   // Blocked here and so in the new thread from its first instruction on; then again as it was,
   // also when no thread can be made.
-  sigset_t ending, before;
-  sigemptyset(&ending);
-  for (int s : program::endingSignals()) sigaddset(&ending, s);
+  const sigset_t ending = program::endingSignalSet(/*withFaults=*/false);
+  sigset_t before;
   pthread_sigmask(SIG_BLOCK, &ending, &before);
   struct Restore {
     const sigset_t& mask;
@@ -55,9 +43,8 @@ void makePipe(int fds[2], int flags) {
 MainLoop::MainLoop() { makePipe(pipe_, O_CLOEXEC | O_NONBLOCK); }
 
 MainLoop::~MainLoop() {
-  // What the signals did before, now that nothing serves them.
-  for (const auto& [s, action] : before_) ::sigaction(s, &action, nullptr);
-  if (signalPipe == pipe_[1]) signalPipe = -1;
+  // The signals go where they went before, now that nothing serves them.
+  route_.reset();
   ::close(pipe_[0]);
   ::close(pipe_[1]);
 }
@@ -72,18 +59,7 @@ void MainLoop::post(std::function<void()> task) {
 
 void MainLoop::handleSignals(const std::vector<int>& signals, std::function<void(int)> onSignal) {
   onSignal_ = std::move(onSignal);
-  signalPipe = pipe_[1];
-  struct sigaction action {};
-  action.sa_handler = noteSignal;
-  // While one is noted the others wait, so that they reach the loop in the order they came.
-  sigemptyset(&action.sa_mask);
-  for (int s : signals) sigaddset(&action.sa_mask, s);
-  action.sa_flags = SA_RESTART;
-  for (int s : signals) {
-    struct sigaction before {};
-    ::sigaction(s, &action, &before);
-    before_.emplace_back(s, before);
-  }
+  route_.emplace(signals, pipe_[1]);
 }
 
 void MainLoop::serve() {

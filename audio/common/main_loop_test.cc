@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "shared/program/child_testing.h"
+
 namespace audio {
 namespace {
 
@@ -35,8 +37,8 @@ TEST(MainLoopTest, SignalsAreServedOnTheLoopOutsideTheHandler) {
   MainLoop loop;
   std::vector<int> seen;
   loop.handleSignals({SIGUSR1, SIGUSR2}, [&](int s) { seen.push_back(s); });
-  ::raise(SIGUSR1);
-  ::raise(SIGUSR2);
+  program::testing::sendFromAnotherProcess(SIGUSR1);
+  program::testing::sendFromAnotherProcess(SIGUSR2);
   EXPECT_TRUE(seen.empty());
   loop.quit();
   loop.run();

@@ -30,9 +30,11 @@ StopRequests::StopRequests(std::initializer_list<int> stops, std::function<void(
     program::endBySignal(signal);
   });
   thread_ = threadWithoutStopSignals([this] { loop_.run(); });
+  program::whenStdoutLost([this] { request(); });
 }
 
 StopRequests::~StopRequests() {
+  program::whenStdoutLost(nullptr);
   loop_.quit();
   thread_.join();
 }
@@ -76,7 +78,7 @@ StopDeadline::StopDeadline() : state_(std::make_shared<State>()) {
     state->armed.wait_until(lock, end, [&] { return std::chrono::steady_clock::now() >= end; });
     // Whatever holds the other threads up (a write nobody takes, the lock of standard output)
     // must not hold up the end: no exit handlers, no flush.
-    ::_exit(program::stdoutWriteError() != 0 ? 74 : 0);
+    program::endNow(program::stdoutWriteError() != 0 ? 74 : 0);
   }).detach();
 }
 

@@ -1,11 +1,13 @@
 // The stop requests of a streaming program: SIGINT and SIGTERM, taken over by a handler that only
-// notes them, and the requests of the program's own threads (a stop line, lost output). A thread
-// of their own serves them in the order they came, so that a stop is heard whatever the program's
-// other threads are held up by (a standard output or error that nobody reads).
+// notes them, and the requests of the program's own threads (a stop line), and a result line that
+// cannot be written (a host that went away). A thread of their own serves them in the order they
+// came, so that a stop is heard whatever the program's other threads are held up by (a standard
+// output or error that nobody reads).
 //
-// The other signals that end a program (program::endingSignals()) are served there too: each ends
-// the program as it would have unhandled, once what the program registered to put back is back
-// (program::endBySignal). One that the program inherited as ignored stays ignored.
+// The other signals that end a program (program::endingSignals()) are served there too: each one
+// sent from outside ends the program as it would have unhandled, once what the program registered
+// to put back is back (program::endBySignal, where the ends are described). One that the program
+// inherited as ignored stays ignored.
 #pragma once
 
 #include <chrono>
@@ -29,10 +31,11 @@ inline constexpr std::chrono::milliseconds kStopGrace{2000};
 
 class StopRequests {
  public:
-  // From now on each of `stops` is noted by a handler instead of taking its default action.
-  // Each request runs `onRequest` on the requests' thread, with the signal's number (0 for
-  // request()) and whether it is the first request of all. The thread and the pipe are made here
-  // (std::system_error when they cannot be), before the program changes anything.
+  // From now on each of `stops` is noted by a handler instead of taking its default action, and a
+  // failed write to standard output is a request. Each request runs `onRequest` on the requests'
+  // thread, with the signal's number (0 for request() and lost output) and whether it is the first
+  // request of all. The thread and the pipe are made here (std::system_error when they cannot be),
+  // before the program changes anything.
   StopRequests(std::initializer_list<int> stops, std::function<void(int signal, bool first)> onRequest);
   // The signals do again what they did before.
   ~StopRequests();
@@ -59,8 +62,8 @@ class StopRequests {
 
 // The end of a stop whose output a host that reads nothing may hold up for ever: once armed, it
 // ends the process `grace` later unless it has ended by then, with the status it would end with
-// (74 when standard output failed, else 0). Its thread is made with it, so that a stop needs no
-// thread it might not get.
+// (74 when standard output failed, else 0), once what is registered is back (program::endNow).
+// Its thread is made with it, so that a stop needs no thread it might not get.
 class StopDeadline {
  public:
   StopDeadline();

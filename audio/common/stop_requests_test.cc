@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "shared/program/child_testing.h"
+
 namespace audio {
 namespace {
 
@@ -25,9 +27,9 @@ TEST(StopRequestsTest, EveryRequestIsServedInOrderAndTheFirstIsTheStop) {
       served.emplace_back(signal, isFirst);
       threads.push_back(std::this_thread::get_id());
     });
-    ::raise(SIGUSR2);
+    program::testing::sendFromAnotherProcess(SIGUSR2);
     stops.request();
-    ::raise(SIGUSR1);
+    program::testing::sendFromAnotherProcess(SIGUSR1);
     first = stops.waitForFirst();
   }  // the requests made before the end are served by then
   EXPECT_EQ(first, SIGUSR2);

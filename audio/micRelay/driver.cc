@@ -2,7 +2,6 @@
 
 #include <signal.h>
 
-#include <atomic>
 #include <cstdio>
 #include <memory>
 
@@ -46,20 +45,8 @@ int run(const std::vector<std::string>&) {
   StopRequests stops({SIGINT, SIGTERM}, [](int signal, bool first) {
     if (!first) writeSignalLine(signal);
   });
-  std::atomic<bool> outputLost{false};
-  const auto checkOutput = [&outputLost, &stops] {
-    if (program::stdoutWriteError() != 0 && !outputLost.exchange(true)) stops.request();
-  };
-  StreamerOutput out = standardOutputs();
-  out.errorLine = [checkOutput](std::string_view line) {
-    program::writeStdout(std::string(line) + "\n");
-    checkOutput();
-  };
-  out.chunk = [checkOutput](std::span<const std::int16_t> chunk, double rate) {
-    writeAudioChunkLine(chunk, rate);
-    checkOutput();
-  };
-  auto streamer = std::make_shared<MicrophoneStreamer>(out);
+  // A chunk or error line that cannot be written is a stop request of its own (StopRequests).
+  auto streamer = std::make_shared<MicrophoneStreamer>();
   // Every pipe and thread of the run is made before the device is switched: one that cannot be
   // made ends the program with nothing changed. What fails after the switch ends it once the
   // device is back (the streamer's put-back).

@@ -1,5 +1,7 @@
 #include "audio/processAudioTap/driver.h"
 
+#include <signal.h>
+
 #include <charconv>
 
 #include "audio/common/main_loop.h"
@@ -55,6 +57,9 @@ int run(const std::vector<std::string>& args) {
       writeErrorLine("Usage: " + program + " " + command + " <pid>");
       return 1;
     }
+    // A host that goes away must not end the program before the tap is down: a result line that
+    // cannot be written is a stop request instead, and diagnostics nobody reads are dropped.
+    ::signal(SIGPIPE, SIG_IGN);
     MainLoop loop;
     const int status = command == "transcribe" ? startTranscription(pid, recordingState, loop)
                                                : startAudioStreaming(pid, recordingState, loop);

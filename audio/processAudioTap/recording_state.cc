@@ -83,19 +83,26 @@ std::int32_t runTap(std::int32_t pid, RecordingState& state, MainLoop& loop, con
   prepareErrorsInBackground();
   StopDeadline deadline;
   // The stop is served on a thread of its own, once: a second signal is only noted.
+  // A result line that cannot be written (a host that went away) is a stop without a signal: the
+  // same teardown, no signal line, and the program ends with 74.
   StopRequests stops({SIGINT, SIGTERM}, [&state, &loop, &consumer, &deadline](int signal, bool first) {
     if (!first) return;
     // Before the device runs (or after a start that failed), as the signal would end it
-    // unhandled, with nothing left behind.
-    if (!state.change([&state] { return state.running; })) program::endBySignal(signal);
+    // unhandled, with nothing left behind; a line lost then belongs to a run that is failing,
+    // which ends on its own.
+    if (!state.change([&state] { return state.running; })) {
+      if (signal == 0) return;
+      program::endBySignal(signal);
+    }
     // The platform's objects go first, whatever the output does; the output then gets a bounded
     // time, and the stop's lines come on the main thread after the consumer's last.
     state.tearDown();
     deadline.arm(kStopGrace);
     if (consumer.beforeStop) consumer.beforeStop(std::chrono::steady_clock::now() + kQueuedOutputWait);
     loop.post([&state, &loop, &consumer, signal] {
-      writeErrorLine(std::string("\nReceived ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + ", stopping " +
-                     consumer.stopping + "...");
+      if (signal != 0)
+        writeErrorLine(std::string("\nReceived ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + ", stopping " +
+                       consumer.stopping + "...");
       state.cleanup();
       loop.quit();
     });

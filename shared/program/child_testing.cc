@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <thread>
 
 namespace program::testing {
@@ -22,7 +25,7 @@ std::string drain(int fd) {
 
 }  // namespace
 
-ChildEnd runInChild(const std::function<int()>& body) {
+ChildEnd runInChild(const std::function<int()>& body, std::chrono::seconds timeOut) {
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) return {};
   // The child starts with a copy of this process's buffers: leave nothing in them.
@@ -44,15 +47,40 @@ ChildEnd runInChild(const std::function<int()>& body) {
   close(out[1]);
   close(err[1]);
   ChildEnd end;
+  // Kills a child that hangs, which closes its pipes.
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool reaped = false;
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (ended.wait_for(lock, timeOut, [&] { return reaped; })) return;
+    end.timedOut = true;
+    kill(pid, SIGKILL);
+  });
   // Both pipes at once: a child that fills one while the other is read would wait for ever.
   std::thread errors([&end, fd = err[0]] { end.err = drain(fd); });
   end.out = drain(out[0]);
   errors.join();
   int raw = 0;
   waitpid(pid, &raw, 0);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    reaped = true;
+  }
+  ended.notify_all();
+  watchdog.join();
   end.exited = WIFEXITED(raw);
   end.status = end.exited ? WEXITSTATUS(raw) : WTERMSIG(raw);
   return end;
+}
+
+void sendFromAnotherProcess(int signal) {
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) _exit(kill(parent, signal) == 0 ? 0 : 1);
+  int raw = 0;
+  while (waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+  }
 }
 
 }  // namespace program::testing

@@ -2,6 +2,7 @@
 // the child ended and what it wrote.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -9,13 +10,18 @@ namespace program::testing {
 
 struct ChildEnd {
   bool exited = false;
-  int status = -1;  // the exit status, or the signal that ended the child
+  int status = -1;        // the exit status, or the signal that ended the child
+  bool timedOut = false;  // still running after the time-out, and killed
   std::string out, err;
 };
 
 // Runs `body` in a child whose standard output and error are pipes read here (a body may put
 // something else in their place), with SIGPIPE at its default action and no core dump; the child
-// exits with what `body` returns.
-ChildEnd runInChild(const std::function<int()>& body);
+// exits with what `body` returns. A child still running after `timeOut` is killed (SIGKILL).
+ChildEnd runInChild(const std::function<int()>& body, std::chrono::seconds timeOut = std::chrono::seconds(30));
+
+// Sends `signal` to this process from another one (a child that sends it and ends), as a host
+// would: a signal a program raises itself keeps its default action. Returns once it is sent.
+void sendFromAnotherProcess(int signal);
 
 }  // namespace program::testing

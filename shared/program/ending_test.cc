@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -115,6 +118,152 @@ TEST(EndingTest, AnEndWaitsForAChangeUnderWay) {
   });
   EXPECT_EQ(end.status, kCannotGoOn);
   EXPECT_EQ(end.out, "made, then put back\n");
+}
+
+// Two ends at once: the first decides how the process ends, the change goes back once, and the
+// process ends, whichever thread holds the change when they meet. Before, a thread that failed
+// inside a change after another had begun to end the process waited for that end while holding
+// the change, which the other waited for: neither ended.
+TEST(EndingTest, WhenTwoEndsMeetTheChangeGoesBackOnceAndTheFirstDecides) {
+  struct Case {
+    const char* name;
+    std::function<void()> first;       // on a thread of its own
+    std::function<void()> thenInWork;  // inside the change, once the first has begun
+    bool exited;
+    int status;
+    const char* err;
+    const char* out = "tap put back\n";
+  };
+  const Case cases[] = {
+      {"the work fails after a signal's end", [] { endBySignal(SIGHUP); }, [] { throw std::bad_alloc(); }, false,
+       SIGHUP, ""},
+      {"the work meets a desktop fault after a failure", [] { endWithFailure("tap: cannot go on: out of memory"); },
+       [] { platform::endWithDesktopFault("SIMDESK_TRACE=/t: cannot append the journal to it: File too large"); }, true,
+       kCannotGoOn, "tap: cannot go on: out of memory\n"},
+      // Registered, so put back (it made nothing), but never made.
+      {"the work makes another change after a signal's end", [] { endBySignal(SIGUSR1); },
+       [] {
+         PutBack other([] { writeStdout("other put back\n"); });
+         other.change([] { writeStdout("made after the end\n"); });
+       },
+       false, SIGUSR1, "", "tap put back\nother put back\n"},
+  };
+  for (const Case& c : cases) {
+    const testing::ChildEnd end = testing::runInChild(
+        [&c] {
+          takeOverEnds("tap");
+          PutBack tap([] { writeStdout("tap put back\n"); });
+          tap.change([&c]() noexcept {
+            std::thread(c.first).detach();
+            while (!endUnderWay()) std::this_thread::yield();
+            c.thenInWork();
+          });
+          return 0;
+        },
+        std::chrono::seconds(10));
+    EXPECT_FALSE(end.timedOut) << c.name;
+    EXPECT_EQ(end.exited, c.exited) << c.name;
+    EXPECT_EQ(end.status, c.status) << c.name;
+    EXPECT_EQ(end.out, c.out) << c.name;
+    EXPECT_EQ(end.err, c.err) << c.name;
+  }
+}
+
+// A thread that makes a change and waits for the thread that ends the process (a stop that joins
+// an I/O thread which fails) does not hold the end up for ever: the change goes back all the same.
+TEST(EndingTest, AChangeWhoseMakerWaitsForTheEndIsPutBackAllTheSame) {
+  const testing::ChildEnd end = testing::runInChild(
+      [] {
+        PutBack tap([] { writeStdout("tap put back\n"); });
+        tap.change([] {
+          std::thread ender([] { endWithFailure("tap: cannot go on: out of memory"); });
+          ender.join();
+        });
+        return 0;
+      },
+      std::chrono::seconds(10));
+  EXPECT_FALSE(end.timedOut);
+  EXPECT_EQ(end.status, kCannotGoOn);
+  EXPECT_EQ(end.out, "tap put back\n");
+}
+
+// Every signal whose default action ends the process is taken, and none other: each number is
+// tried on a child that leaves it unhandled.
+TEST(EndingTest, TheEndingSignalsAreThoseWhoseDefaultActionEndsTheProcess) {
+  for (int s = 1; s <= SIGRTMAX; ++s) {
+    if (s == SIGKILL || s == SIGSTOP) continue;
+    struct sigaction query {};
+    if (sigaction(s, nullptr, &query) != 0) continue;  // kept by the C library
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      signal(s, SIG_DFL);
+      sigset_t one;
+      sigemptyset(&one);
+      sigaddset(&one, s);
+      sigprocmask(SIG_UNBLOCK, &one, nullptr);
+      raise(s);
+      _exit(0);
+    }
+    int raw = 0;
+    waitpid(pid, &raw, WUNTRACED);
+    if (WIFSTOPPED(raw)) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &raw, 0);
+      raw = 0;
+    }
+    const bool ends = WIFSIGNALED(raw);
+    const auto listed = endingSignals();
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), s) != listed.end(), ends) << "signal " << s;
+  }
+}
+
+// A signal sent from outside puts the changes back before its end; one the program raises itself
+// (a real fault, an abort) keeps its default action, and a sanitizer still reports a fault.
+TEST(EndingTest, OnlyASignalFromOutsidePutsBack) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr bool kSanitized = true;
+#else
+  constexpr bool kSanitized = false;
+#endif
+  struct Case {
+    const char* name;
+    std::function<void()> raiseIt;
+    int signal;
+    bool putBack;
+  };
+  const Case cases[] = {
+      {"a segmentation fault sent", [] { testing::sendFromAnotherProcess(SIGSEGV); }, SIGSEGV, true},
+      {"an abort sent", [] { testing::sendFromAnotherProcess(SIGABRT); }, SIGABRT, true},
+      {"a real-time signal sent", [] { testing::sendFromAnotherProcess(SIGRTMIN + 3); }, SIGRTMIN + 3, true},
+      {"a segmentation fault of its own",
+       [] {
+         volatile int* nowhere = nullptr;
+         *nowhere = 1;
+       },
+       SIGSEGV, false},
+      {"an abort of its own", [] { std::abort(); }, SIGABRT, false},
+  };
+  for (const Case& c : cases) {
+    const testing::ChildEnd end = testing::runInChild(
+        [&c]() -> int {
+          takeOverEnds("dump");
+          PutBack temporary([] { writeStdout("put back\n"); });
+          temporary.change([] {});
+          c.raiseIt();
+          for (;;) pause();
+        },
+        std::chrono::seconds(10));
+    EXPECT_FALSE(end.timedOut) << c.name;
+    EXPECT_EQ(end.out, c.putBack ? "put back\n" : "") << c.name;
+    if (kSanitized && c.signal == SIGSEGV && !c.putBack) {
+      EXPECT_THAT(end.err, ::testing::HasSubstr("AddressSanitizer")) << c.name;
+    } else {
+      EXPECT_FALSE(end.exited) << c.name;
+      EXPECT_EQ(end.status, c.signal) << c.name;
+    }
+  }
 }
 
 // What a program inherits does not keep its ends from it: the ending signals come unblocked, and

@@ -14,9 +14,20 @@ namespace {
 // Read by whatever thread ends the program.
 std::atomic<int> firstError = 0;
 
-void remember(int error) {
+// Whether it is the first.
+bool remember(int error) {
   int none = 0;
-  firstError.compare_exchange_strong(none, error != 0 ? error : EIO);
+  return firstError.compare_exchange_strong(none, error != 0 ? error : EIO);
+}
+
+std::mutex& lostLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::function<void()>& onLost() {
+  static std::function<void()> f;
+  return f;
 }
 
 }  // namespace
@@ -25,11 +36,22 @@ void writeStdout(std::string_view bytes) {
   // Whole, in as few writes as the reader lets through (one for a line), one writer at a time;
   // nothing of it waits in the standard library's buffer, which nothing else fills.
   static std::mutex oneAtATime;
-  std::lock_guard<std::mutex> guard(oneAtATime);
-  if (!writeAll(STDOUT_FILENO, bytes)) remember(errno);
+  bool lost = false;
+  {
+    std::lock_guard<std::mutex> guard(oneAtATime);
+    if (!writeAll(STDOUT_FILENO, bytes)) lost = remember(errno);
+  }
+  if (!lost) return;
+  std::lock_guard<std::mutex> guard(lostLock());
+  if (onLost()) onLost()();
 }
 
 int stdoutWriteError() { return firstError; }
+
+void whenStdoutLost(std::function<void()> f) {
+  std::lock_guard<std::mutex> guard(lostLock());
+  onLost() = std::move(f);
+}
 
 bool writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {

@@ -2,6 +2,7 @@
 // not be written is known when the run ends (see run_main.h).
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 namespace program {
@@ -17,5 +18,10 @@ bool writeAll(int fd, std::string_view bytes);
 
 // The error number of the first write to standard output that failed; 0 when none did.
 int stdoutWriteError();
+
+// From now on `onLost` runs once, on the thread whose write to standard output fails first (a
+// host that went away, a full disk), unless set again; an empty function takes it back, and no
+// call is under way once that returns. A streaming program stops then.
+void whenStdoutLost(std::function<void()> onLost);
 
 }  // namespace program
