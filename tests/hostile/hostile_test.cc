@@ -2,18 +2,23 @@
 // odd command lines and odd standard output. Each row runs one program once.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 #include "tests/hostile/runner.h"
@@ -326,15 +331,28 @@ std::vector<Row> streamingRows() {
   // clang-format on
 }
 
-// A window of `lines` static texts of 200 characters: a document far larger than a pipe holds.
-std::string longTextWindow(int lines) {
+// `lines` static texts of 200 characters, each its own.
+std::string staticTexts(int lines) {
   std::string texts;
   for (int i = 0; i < lines; ++i)
     texts += std::string(i ? "," : "") + R"({"AXRole": "AXStaticText", "AXValue": "line )" + std::to_string(i) + " " +
              std::string(200, 'y') + "\"}";
+  return texts;
+}
+
+// A window of `lines` static texts: a document far larger than a pipe holds.
+std::string longTextWindow(int lines) {
   return R"({"applications": [{"pid": 9, "localizedName": "Notes", "element": {"AXRole": "AXApplication",
     "AXWindows": [{"AXRole": "AXWindow", "AXTitle": "N", "AXChildren": [)" +
-         texts + "]}]}}]}";
+         staticTexts(lines) + "]}]}}]}";
+}
+
+// Chrome's focused window showing a page of `lines` static texts.
+std::string longPageWindow(int lines) {
+  return R"({"applications": [{"pid": 412, "bundleIdentifier": "com.google.Chrome", "localizedName": "Google Chrome",
+    "element": {"AXFocusedWindow": {"AXRole": "AXWindow", "AXTitle": "Page", "AXChildren": [
+      {"AXRole": "AXWebArea", "AXChildren": [)" +
+         staticTexts(lines) + "]}]}}}]}";
 }
 
 // The Slack application with `children` empty groups: the world takes memory that follows them.
@@ -448,18 +466,88 @@ std::vector<Row> endingRows() {
        .args = streamTap, .err = "Using native sample rate: 1000000.0Hz\n", .send = afterTapStart,
        .journalEnd = kTapDestroyed},
   };
-  // Every other signal whose default action ends the process: the device back or the tap down
-  // first, then the same end.
-  for (const int signal : {SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGPWR}) {
-    list.push_back({.name = "ending-signal", .program = "micRelay", .world = kMicWorld, .status = std::nullopt,
-                    .signal = signal, .input = "", .send = Send{signal, 0, milliseconds(0), "streaming started at"},
-                    .journalEnd = kMicRestored});
-    list.push_back({.name = "ending-signal", .program = "processAudioTap", .world = toneTapWorld(48000, 480),
-                    .args = streamTap, .status = std::nullopt, .signal = signal,
-                    .send = Send{signal, 0, milliseconds(0), "Audio streaming started."}, .journalEnd = kTapDestroyed});
-  }
   return list;
   // clang-format on
+}
+
+// The tapped process plays a recording of 8-bit samples, which the device start reads whole and
+// then refuses: a desktop fault on the main thread, inside the making of a change.
+void hangUpOnceTheDeviceStarts(const Running& r) {
+  TraceFollower trace(r.trace);
+  ASSERT_TRUE(trace.waitFor(R"("op":"deviceStart")"));
+  kill(r.pid, SIGHUP);
+}
+
+// Where ends meet, and the ends that run out of everything.
+std::vector<Row> meetingEndRows() {
+  // clang-format off
+  return {
+      // A hang-up while the device starts, and the start's own fault: before, each end waited for
+      // the other and the tap stayed up. The first end decides; the tap goes down once.
+      {.name = "two-ends-at-once", .program = "processAudioTap",
+       .world = R"({"timeScale": 10, "temporaryFolder": "/nonexistent", "audio": {"processes": [{"object": 201,
+         "pid": 500, "running": 1, "plays": {"wav": "{wav8}"}}], "devices": [{"id": 80, "uid": "Speakers"}],
+         "defaultSystemOutputDevice": 80, "tap": {"sampleRate": 48000, "framesPerCycle": 480}}})",
+       .args = {"stream-audio", "500"}, .status = std::nullopt, .signal = SIGHUP, .journal = true,
+       .during = hangUpOnceTheDeviceStarts, .journalEnd = kTapDestroyed},
+      // No descriptor at all: the world cannot be opened, and the line says why.
+      {.name = "no-descriptors", .program = "window-title-probe", .world = "{}", .args = {"Notes"}, .status = 70,
+       .err = "simulated desktop: {world}: cannot read the world file: Too many open files\n", .silent = true,
+       .limits = {{RLIMIT_NOFILE, 0}}},
+  };
+  // clang-format on
+}
+
+// A host that goes away, its reader of standard output or of standard error closing after one
+// line: no stream ends by SIGPIPE. Standard output lost stops the stream, the device back or the tap
+// down, and the program ends with 74 and its line; diagnostics nobody reads are dropped, and the
+// stream goes on until it is stopped.
+std::vector<Row> hostGoneRows() {
+  struct Streamer {
+    const char* program;
+    std::vector<std::string> args;
+    std::string world;
+    std::optional<std::string> input;
+    const char* putBack;
+  };
+  // Ten results, one every 50 ms: lines come after the reader has gone.
+  std::string results;
+  for (int i = 1; i <= 10; ++i)
+    results += std::string(i > 1 ? ", " : "") + R"({"after": )" + std::to_string(i * 0.5) + R"(, "text": "result"})";
+  const Streamer streamers[] = {
+      {"micRelay", {}, kMicWorld, "", kMicRestored},
+      {"processAudioTap", {"stream-audio", "500"}, toneTapWorld(48000, 480), std::nullopt, kTapDestroyed},
+      {"processAudioTap",
+       {"transcribe", "500"},
+       R"({"timeScale": 10, "audio": {"processes": [{"object": 201, "pid": 500, "running": 1}],
+         "devices": [{"id": 80, "uid": "Speakers"}], "defaultSystemOutputDevice": 80, "tap": {"sampleRate": 100}},
+         "speech": {"script": [)" +
+           results + "]}}",
+       std::nullopt,
+       kTapDestroyed},
+  };
+  std::vector<Row> list;
+  for (const Streamer& s : streamers) {
+    list.push_back(
+        {.name = "stdout-reader-gone",
+         .program = s.program,
+         .world = s.world,
+         .args = s.args,
+         .output = Output::closedAfterLine,
+         .status = 74,
+         .err = std::string(s.program) + ": the result could not be written to standard output: Broken pipe\n",
+         .input = s.input,
+         .journalEnd = s.putBack});
+    list.push_back({.name = "stderr-reader-gone",
+                    .program = s.program,
+                    .world = s.world,
+                    .args = s.args,
+                    .input = s.input,
+                    .errorOutput = Output::closedAfterLine,
+                    .send = Send{SIGTERM, 2},
+                    .journalEnd = s.putBack});
+  }
+  return list;
 }
 
 std::vector<Row> rows() {
@@ -623,6 +711,8 @@ std::vector<Row> rows() {
   // Streaming programs stop when asked, whatever the host does with their output and input.
   for (Row& row : streamingRows()) list.push_back(std::move(row));
   for (Row& row : endingRows()) list.push_back(std::move(row));
+  for (Row& row : meetingEndRows()) list.push_back(std::move(row));
+  for (Row& row : hostGoneRows()) list.push_back(std::move(row));
   // A tree that presents an element twice is read once by every walk: each program ends at once.
   for (const Walker& w : kWalkers)
     list.push_back({.name = "element-listed-twice", .program = w.program,
@@ -650,16 +740,16 @@ void makeSparse(const std::string& path, const std::string& head, off_t size) {
   EXPECT_EQ(truncate(path.c_str(), size), 0);
 }
 
-// A WAV header of 16-bit mono samples whose data fill 1.5 GB.
-std::string largeWavHeader() {
+// The header of a mono WAV file of `bits`-bit samples whose data fill `dataBytes`.
+std::string wavHeader(std::uint32_t bits, std::uint32_t dataBytes) {
   auto le = [](std::uint32_t v, int bytes) {
     std::string out;
     for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
     return out;
   };
-  constexpr std::uint32_t data = 1'500'000'000;
-  return "RIFF" + le(data + 36, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(48000, 4) + le(96000, 4) +
-         le(2, 2) + le(16, 2) + "data" + le(data, 4);
+  const std::uint32_t bytesPerSample = bits / 8;
+  return "RIFF" + le(dataBytes + 36, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(48000, 4) +
+         le(48000 * bytesPerSample, 4) + le(bytesPerSample, 2) + le(bits, 2) + "data" + le(dataBytes, 4);
 }
 
 // One row; a fatal failure ends the row, not the table.
@@ -702,8 +792,13 @@ void check(const Row& row) {
   }
   if (world.find("{wav}") != std::string::npos) {
     wav.emplace("");
-    makeSparse(wav->path(), largeWavHeader(), 1'500'000'044);
+    makeSparse(wav->path(), wavHeader(16, 1'500'000'000), 1'500'000'044);
     world = replaced(world, "{wav}", wav->path());
+  }
+  if (world.find("{wav8}") != std::string::npos) {
+    wav.emplace("");
+    makeSparse(wav->path(), wavHeader(8, 200'000'000), 200'000'044);
+    world = replaced(world, "{wav8}", wav->path());
   }
   switch (row.at) {
     case WorldAt::text:
@@ -843,6 +938,171 @@ TEST(HostileTest, Rows) {
   for (const Row& row : rows()) {
     SCOPED_TRACE(std::string(row.name) + " " + row.program);
     check(row);
+  }
+}
+
+// Whether `signal`, left unhandled, ends a process (rather than being ignored, stopping it or
+// letting it go on), asked of a child: the rows follow the system, not a list.
+bool endsAnUnhandledProcess(int signal) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    ::signal(signal, SIG_DFL);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, signal);
+    sigprocmask(SIG_UNBLOCK, &one, nullptr);
+    raise(signal);
+    _exit(0);
+  }
+  int raw = 0;
+  waitpid(pid, &raw, WUNTRACED);
+  if (WIFSTOPPED(raw)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &raw, 0);
+    return false;
+  }
+  return WIFSIGNALED(raw);
+}
+
+// Rows that each wait on their program, a few at a time.
+void checkFourAtATime(const std::vector<Row>& rows) {
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> workers;
+  for (int w = 0; w < 4; ++w)
+    workers.emplace_back([&] {
+      for (std::size_t i; (i = next++) < rows.size();) {
+        SCOPED_TRACE(std::string(rows[i].name) + " " + rows[i].program + " " + std::to_string(rows[i].signal));
+        check(rows[i]);
+      }
+    });
+  for (std::thread& w : workers) w.join();
+}
+
+// Every signal whose default action ends the process, sent from outside once the device is
+// switched or the tap is up: the device back or the tap down first, then the end the signal gives
+// unhandled. Before, only eleven of them were taken. The stops (SIGINT, SIGTERM) end the stream
+// with 0, and the streaming programs ignore SIGPIPE and SIGXFSZ (a write that fails says so).
+TEST(HostileTest, EverySignalThatEndsAStreamPutsBackFirst) {
+  using std::chrono::milliseconds;
+  std::vector<Row> list;
+  for (int s = 1; s <= SIGRTMAX; ++s) {
+    struct sigaction query {};
+    if (s == SIGKILL || s == SIGSTOP || sigaction(s, nullptr, &query) != 0) continue;  // cannot be taken
+    if (s == SIGINT || s == SIGTERM || s == SIGPIPE || s == SIGXFSZ || !endsAnUnhandledProcess(s)) continue;
+    list.push_back({.name = "ending-signal",
+                    .program = "micRelay",
+                    .world = kMicWorld,
+                    .status = std::nullopt,
+                    .signal = s,
+                    .input = "",
+                    .send = Send{s, 0, milliseconds(0), "streaming started at"},
+                    .journalEnd = kMicRestored});
+    list.push_back({.name = "ending-signal",
+                    .program = "processAudioTap",
+                    .world = toneTapWorld(48000, 480),
+                    .args = {"stream-audio", "500"},
+                    .status = std::nullopt,
+                    .signal = s,
+                    .send = Send{s, 0, milliseconds(0), "Audio streaming started."},
+                    .journalEnd = kTapDestroyed});
+  }
+  EXPECT_GE(list.size(), 2 * 45u) << "fewer ending signals than Linux has";
+  checkFourAtATime(list);
+}
+
+// The names of the files created in a folder, as they come.
+class FolderWatch {
+ public:
+  explicit FolderWatch(const std::string& folder) : fd_(inotify_init1(IN_CLOEXEC)) {
+    inotify_add_watch(fd_, folder.c_str(), IN_CREATE);
+  }
+  ~FolderWatch() { close(fd_); }
+  // Waits until a file whose name starts with `prefix` is created; false after 30 s.
+  bool waitFor(const std::string& prefix) {
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(30'000 * timeScale())) <= 0) return false;
+      const ssize_t n = read(fd_, buffer, sizeof buffer);
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->len > 0 && std::string(event->name).rfind(prefix, 0) == 0) return true;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+// A signal that comes while an output file is written, sent as its temporary file appears: the
+// temporary goes, the target keeps its old content or gets the new one whole, and the signal ends
+// the program as it would have (a stop ends processAudioTap with 0). Before, the temporary stayed.
+TEST(HostileTest, ASignalWhileAFileIsWrittenLeavesNoTemporary) {
+  struct Writer {
+    const char* program;
+    std::vector<std::string> args;
+    std::string world;
+    const char* target;
+    std::vector<int> signals;
+  };
+  // Documents of about 10 MB, long enough to write that the signal comes first; 10 seconds of
+  // recorded audio.
+  const Writer writers[] = {
+      {"app-text-dump", {"Notes", "{folder}/out.json"}, longTextWindow(50'000), "out.json", {SIGTERM, SIGINT, SIGHUP}},
+      {"page-tree-dump",
+       {"chrome", "{folder}/out.json"},
+       longPageWindow(50'000),
+       "out.json",
+       {SIGTERM, SIGINT, SIGHUP}},
+      {"processAudioTap",
+       {"stream-audio", "500"},
+       R"({"timeScale": 10, "temporaryFolder": "{folder}", "audio": {
+         "processes": [{"object": 201, "pid": 500, "running": 1, "plays": {"tone": 440}}],
+         "devices": [{"id": 80, "uid": "Speakers"}], "defaultSystemOutputDevice": 80,
+         "tap": {"sampleRate": 48000, "framesPerCycle": 480}}})",
+       "meet_audio_debug.wav",
+       {SIGHUP, SIGUSR1, SIGTERM}},
+  };
+  for (const Writer& w : writers) {
+    for (const int signal : w.signals) {
+      SCOPED_TRACE(std::string(w.program) + " " + std::to_string(signal));
+      TempPath folder;
+      FolderWatch watch(folder.path());
+      Invocation inv;
+      inv.program = w.program;
+      for (const std::string& arg : w.args) inv.args.push_back(replaced(arg, "{folder}", folder.path()));
+      inv.world = replaced(w.world, "{folder}", folder.path());
+      inv.deadline = std::chrono::seconds(60);
+      bool sent = false;
+      inv.whileRunning = [&](int pid) {
+        if (!watch.waitFor(".")) return;
+        kill(pid, signal);
+        sent = true;
+      };
+      const Outcome o = run(inv);
+      ASSERT_FALSE(o.timedOut);
+      EXPECT_TRUE(sent) << "no temporary file appeared";
+      if (std::string(w.program) == "processAudioTap" && signal == SIGTERM) {
+        EXPECT_EQ(o.status, 0) << o.err;
+      } else {
+        EXPECT_EQ(o.signal, signal) << o.err;
+      }
+      for (const std::string& name : entries(folder.path())) {
+        EXPECT_NE(name[0], '.') << "left: " << name;
+        if (name != w.target) continue;
+        std::ifstream in(folder.path() + "/" + name, std::ios::binary);
+        const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (name == "out.json") {
+          EXPECT_THAT(whole, ::testing::EndsWith("}")) << "not whole";
+        } else {
+          EXPECT_EQ(whole.size(), 44u + 960'000u) << "not whole";
+        }
+      }
+    }
   }
 }
 

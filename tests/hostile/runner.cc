@@ -78,6 +78,7 @@ bool route(Output output, const Pipe& pipe, int file, int fd) {
     case Output::captured:
     case Output::brokenPipe:
     case Output::stalled:
+    case Output::closedAfterLine:
     case Output::heldUntilSignal:
     case Output::nonBlockingReadLate:
       return dup2(pipe.write, fd) == fd;
@@ -96,7 +97,10 @@ bool route(Output output, const Pipe& pipe, int file, int fd) {
 
 // The end the runner reads from the start, or -1.
 int readEnd(Output output, const Pipe& pipe) {
-  return output == Output::captured || output == Output::closed || output == Output::full ? pipe.read : -1;
+  return output == Output::captured || output == Output::closed || output == Output::full ||
+                 output == Output::closedAfterLine
+             ? pipe.read
+             : -1;
 }
 
 // Writes into the pipe until it holds no more.
@@ -123,12 +127,6 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 // calls that are safe between fork and exec.
 [[noreturn]] void startChild(const Invocation& inv, const char* executable, char** argv, char** envp, const Pipe& out,
                              const Pipe& err, const Pipe& in, int outFile) {
-  for (const auto& [resource, value] : inv.limits) {
-    rlimit limit{};
-    getrlimit(resource, &limit);
-    limit.rlim_cur = static_cast<rlim_t>(value);
-    if (setrlimit(resource, &limit) != 0) _exit(126);
-  }
   const rlimit noCore{0, 0};
   setrlimit(RLIMIT_CORE, &noCore);
   // Default signal handling (whatever the test process does with SIGPIPE), then the row's.
@@ -151,6 +149,13 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
     if (null < 0 || dup2(null, STDIN_FILENO) != STDIN_FILENO) _exit(126);
   }
   if (!route(inv.output, out, outFile, STDOUT_FILENO) || !route(inv.errorOutput, err, -1, STDERR_FILENO)) _exit(126);
+  // Last: a limit on descriptors would keep the ones above from being wired.
+  for (const auto& [resource, value] : inv.limits) {
+    rlimit limit{};
+    getrlimit(resource, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(value);
+    if (setrlimit(resource, &limit) != 0) _exit(126);
+  }
   execve(executable, argv, envp);
   _exit(127);
 }
@@ -347,6 +352,11 @@ Outcome run(const Invocation& inv) {
       if (n > 0) {
         sinks[i]->append(buffer, static_cast<std::size_t>(n));
         if (i == 0) linesOut += static_cast<std::size_t>(std::count(buffer, buffer + n, '\n'));
+        if ((i == 0 ? inv.output : inv.errorOutput) == Output::closedAfterLine &&
+            sinks[i]->find('\n') != std::string::npos) {
+          (i == 0 ? out : err).closeRead();
+          fds[i] = -1;
+        }
       } else if (n == 0 || errno != EINTR) {
         fds[i] = -1;
       }

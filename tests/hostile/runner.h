@@ -23,7 +23,9 @@ enum class Output {
   // A pipe whose descriptor does not block (O_NONBLOCK, as an event-loop host leaves it), read
   // only once it has been full for 50 ms, or the child has ended: the child finds it full.
   nonBlockingReadLate,
-  file  // a temporary file, read once the child has ended
+  file,  // a temporary file, read once the child has ended
+  // A pipe whose reader closes it once it has read a line: a host that went away.
+  closedAfterLine
 };
 
 // A signal sent once standard output holds `afterLines` lines, or once standard error holds
@@ -50,7 +52,7 @@ struct Invocation {
   // (a monitor's test changes its world, then signals it). The child is not reaped before it
   // returns, so the pid stays the child's; it must bound its own waits.
   std::function<void(int pid)> whileRunning;
-  Output errorOutput = Output::captured;  // captured or stalled
+  Output errorOutput = Output::captured;  // captured, stalled or closedAfterLine
   // Standard input: a pipe the runner writes these bytes to and then closes; none: /dev/null.
   std::optional<std::string> input;
   std::optional<Send> send;
