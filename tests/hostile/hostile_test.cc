@@ -480,6 +480,10 @@ std::vector<Row> rows() {
        .out = kSlackChat, .within = 5},
       {.name = "arrays-100000-deep", .program = "slack-desktop-reader", .world = slackWindow(deepArrays),
        .out = kSlackChat, .within = 5},
+      // A host that starts a program with a small stack: loading the world takes little of it
+      // (under the sanitizers, whose runtime takes about half of it, too).
+      {.name = "stack-64-kb", .program = "slack-desktop-reader", .world = slack, .out = kSlackChat,
+       .limits = {{RLIMIT_STACK, 64 * 1024}}},
       {.name = "nesting-past-the-limit", .program = "slack-desktop-reader",
        .world = R"({"x": )" + std::string(250'000, '[') + std::string(250'000, ']') + "}", .status = 70,
        .err = "nested deeper than 250000 levels"},
