@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -81,17 +82,22 @@ bool readWorldFile(const char* path, std::string& bytes, std::string& why, FileS
     close(fd);
     return false;
   }
-  bytes.reserve(static_cast<std::size_t>(info.st_size));
-  char buffer[65536];
+  // Read straight into the string: a buffer on the stack would end a program started with a small
+  // stack limit. A byte more than the file holds shows one that grows while it is read.
+  constexpr auto kLimit = static_cast<std::size_t>(kMaxWorldBytes);
+  bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
+  std::size_t filled = 0;
   for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n > 0) {
-      bytes.append(buffer, static_cast<std::size_t>(n));
-      // A file that grows while it is read.
-      if (bytes.size() > static_cast<std::size_t>(kMaxWorldBytes)) {
+    if (filled == bytes.size()) {
+      if (filled > kLimit) {
         why = kTooLarge;
         break;
       }
+      bytes.resize(std::min(filled * 2, kLimit + 1));
+    }
+    ssize_t n = read(fd, bytes.data() + filled, bytes.size() - filled);
+    if (n > 0) {
+      filled += static_cast<std::size_t>(n);
     } else if (n == 0) {
       break;
     } else if (errno != EINTR) {
@@ -99,6 +105,7 @@ bool readWorldFile(const char* path, std::string& bytes, std::string& why, FileS
       break;
     }
   }
+  bytes.resize(filled);
   close(fd);
   return why.empty();
 }

@@ -111,15 +111,15 @@ TEST(WorldReloadTest, HoldSeesOneWorldAndKeepsItsElements) {
 TEST(WorldReloadTest, BadReplacementIsReportedOnceAndTheLastGoodWorldStays) {
   WorldFile file;
   file.load(appNamed("Good", 1));
-  ::testing::internal::CaptureStderr();
-  file.replace("{\"applications\": [}");
-  EXPECT_EQ(firstName(), "Good");
-  EXPECT_EQ(firstName(), "Good");
-  // A missing file likewise, once, until a file is there again.
-  file.remove();
-  EXPECT_EQ(firstName(), "Good");
-  EXPECT_EQ(firstName(), "Good");
-  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string err = testing::stderrOf([&] {
+    file.replace("{\"applications\": [}");
+    EXPECT_EQ(firstName(), "Good");
+    EXPECT_EQ(firstName(), "Good");
+    // A missing file likewise, once, until a file is there again.
+    file.remove();
+    EXPECT_EQ(firstName(), "Good");
+    EXPECT_EQ(firstName(), "Good");
+  });
   EXPECT_EQ(err, "simulated desktop: " + file.path() +
                      ": line 1, column 19: syntax error while parsing value - unexpected '}'; expected '[', '{', or "
                      "a literal (the world loaded before stays)\n"

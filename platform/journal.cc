@@ -19,10 +19,18 @@ namespace platform::journal {
 
 namespace {
 
+// Whether `fd` is open on the same file as `info`.
+bool sameFile(int fd, const struct stat& info) {
+  struct stat other {};
+  return fstat(fd, &other) == 0 && other.st_dev == info.st_dev && other.st_ino == info.st_ino;
+}
+
 // Opens the journal for appending, or gives why it cannot be. Only a regular file takes it: a
 // device would swallow it or fail every line, and a pipe would wait for a reader. It never takes
 // standard input, output or error (with one of them closed, the program's own output would land
-// in the journal) and is not inherited.
+// in the journal), nor the file that standard output or error writes to (/dev/stdout, a path to
+// the file they were sent to): each would write through its own offset over the other's lines.
+// It is not inherited.
 FILE* openJournal(const char* path, std::string& why) {
   struct stat info {};
   if (stat(path, &info) == 0 && !S_ISREG(info.st_mode)) {
@@ -50,6 +58,16 @@ FILE* openJournal(const char* path, std::string& why) {
       return nullptr;
     }
     fd = moved;
+  }
+  // Asked once the journal holds none of the three descriptors: with standard output closed at
+  // the start, descriptor 1 was the journal's own a moment ago.
+  const char* shared = sameFile(STDOUT_FILENO, info)   ? "is standard output"
+                       : sameFile(STDERR_FILENO, info) ? "is standard error"
+                                                       : nullptr;
+  if (shared) {
+    why = shared;
+    close(fd);
+    return nullptr;
   }
   FILE* file = fdopen(fd, "a");
   if (!file) {

@@ -83,6 +83,31 @@ ElementRef ScopedWorld::element(std::string_view id) const {
 
 const std::string& idOf(ElementRef element) { return element->name; }
 
+namespace {
+
+// What `body` writes on the stream that `capture` and `captured` (gtest's pair for it) take.
+std::string capturing(void (*capture)(), std::string (*captured)(), const std::function<void()>& body) {
+  capture();
+  body();
+  return captured();
+}
+
+}  // namespace
+
+std::string stdoutOf(const std::function<void()>& body) {
+  return capturing(::testing::internal::CaptureStdout, ::testing::internal::GetCapturedStdout, body);
+}
+
+std::string stderrOf(const std::function<void()>& body) {
+  return capturing(::testing::internal::CaptureStderr, ::testing::internal::GetCapturedStderr, body);
+}
+
+Printed printedBy(const std::function<void()>& body) {
+  Printed printed;
+  printed.out = stdoutOf([&] { printed.err = stderrOf(body); });
+  return printed;
+}
+
 std::vector<std::string> attributesRead(const std::vector<std::string>& journal, std::string_view element) {
   const std::string prefix = "{\"op\":\"read\",\"element\":" + jsonString(element) + ",\"attribute\":\"";
   std::vector<std::string> attributes;

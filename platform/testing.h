@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,29 +100,16 @@ class JournalCapture {
 // The name the journal gives `element`: its "$id", else "e<position>".
 const std::string& idOf(ElementRef element);
 
-// What `body` writes on standard output while it runs (the one place tests reach gtest's
-// capture).
-template <class Body>
-std::string stdoutOf(Body&& body) {
-  ::testing::internal::CaptureStdout();
-  body();
-  return ::testing::internal::GetCapturedStdout();
-}
+// What `body` writes on standard output, or on standard error, while it runs (testing.cc is the
+// one place tests reach gtest's capture).
+std::string stdoutOf(const std::function<void()>& body);
+std::string stderrOf(const std::function<void()>& body);
 
 // What `body` writes on standard output and on standard error while it runs.
 struct Printed {
   std::string out, err;
 };
-template <class Body>
-Printed printedBy(Body&& body) {
-  ::testing::internal::CaptureStdout();
-  ::testing::internal::CaptureStderr();
-  body();
-  Printed printed;
-  printed.out = ::testing::internal::GetCapturedStdout();
-  printed.err = ::testing::internal::GetCapturedStderr();
-  return printed;
-}
+Printed printedBy(const std::function<void()>& body);
 
 // What `run` (a program's entry over its arguments) prints on standard output; its status is
 // checked against `expectedStatus`.

@@ -9,6 +9,7 @@ namespace audio::process_audio_tap {
 namespace {
 
 using platform::testing::ScopedWorld;
+using platform::testing::stderrOf;
 using ::testing::ElementsAre;
 using ::testing::Field;
 
@@ -62,9 +63,8 @@ constexpr std::string_view kChromeWorld = R"w({"audio": {"processes": [
 
 TEST(ProcessListingTest, TheBrowserAndItsFamilyInThePlatformsOrder) {
   ScopedWorld w(kChromeWorld);
-  ::testing::internal::CaptureStderr();
-  const auto list = getBrowserProcesses(500);
-  const std::string err = ::testing::internal::GetCapturedStderr();
+  std::vector<ProcessAudioInfo> list;
+  const std::string err = stderrOf([&] { list = getBrowserProcesses(500); });
   EXPECT_THAT(list, ElementsAre(Field(&ProcessAudioInfo::pid, 501), Field(&ProcessAudioInfo::pid, 500),
                                 Field(&ProcessAudioInfo::pid, 700)));
   EXPECT_TRUE(list[0].audioActive);
@@ -84,9 +84,8 @@ TEST(ProcessListingTest, AnOtherBrowserListsItselfOnly) {
   ScopedWorld w(R"({"audio": {"processes": [
     {"object": 220, "pid": 800, "name": "Opera", "bundleIdentifier": "com.operasoftware.Opera", "running": 1},
     {"object": 221, "pid": 801, "name": "Opera Helper", "bundleIdentifier": "com.operasoftware.Opera.helper"}]}})");
-  ::testing::internal::CaptureStderr();
-  const auto list = getBrowserProcesses(800);
-  ::testing::internal::GetCapturedStderr();
+  std::vector<ProcessAudioInfo> list;
+  stderrOf([&] { list = getBrowserProcesses(800); });
   EXPECT_THAT(list, ElementsAre(Field(&ProcessAudioInfo::pid, 800)));
 }
 
@@ -96,9 +95,8 @@ TEST(ProcessListingTest, TheBrowsersUnreadableIdentifierListsNothing) {
     {"object": 231, "pid": 901, "name": "Google Chrome Helper"}],
     "failures": {"230/pbid": -1}}})");
   // The browser's own identifier cannot be read: nothing is listed.
-  ::testing::internal::CaptureStderr();
-  EXPECT_TRUE(getBrowserProcesses(900).empty());
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Failed to get browser bundle ID for PID: 900\n");
+  EXPECT_EQ(stderrOf([] { EXPECT_TRUE(getBrowserProcesses(900).empty()); }),
+            "Failed to get browser bundle ID for PID: 900\n");
 }
 
 TEST(ProcessListingTest, FailuresGiveAnEmptyListAndOneLine) {
@@ -117,9 +115,7 @@ TEST(ProcessListingTest, FailuresGiveAnEmptyListAndOneLine) {
   };
   for (const Case& c : cases) {
     ScopedWorld w(c.world);
-    ::testing::internal::CaptureStderr();
-    EXPECT_TRUE(getBrowserProcesses(c.pid).empty());
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.err);
+    EXPECT_EQ(stderrOf([&] { EXPECT_TRUE(getBrowserProcesses(c.pid).empty()); }), c.err);
   }
 }
 
@@ -127,9 +123,8 @@ TEST(ProcessListingTest, NoBundleIdentifierMemberAndNilInTheLine) {
   ScopedWorld w(R"({"audio": {"processes": [
     {"object": 250, "pid": 42, "name": "Safari", "bundleIdentifier": "com.apple.Safari"},
     {"object": 251, "pid": 42}]}})");
-  ::testing::internal::CaptureStderr();
-  const auto list = getBrowserProcesses(42);
-  const std::string err = ::testing::internal::GetCapturedStderr();
+  std::vector<ProcessAudioInfo> list;
+  const std::string err = stderrOf([&] { list = getBrowserProcesses(42); });
   ASSERT_EQ(list.size(), 2u);
   EXPECT_NE(err.find("Including process: PID=42, Name=Safari, BundleID=nil, AudioActive=false\n"), std::string::npos);
   EXPECT_EQ(processListJSON(list),

@@ -16,6 +16,7 @@ namespace audio::process_audio_tap {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::testing::stderrOf;
 
 std::uint32_t le32(const std::string& b, std::size_t at) {
   std::uint32_t v = 0;
@@ -101,11 +102,12 @@ class WavWriteTest : public ::testing::Test {
 TEST_F(WavWriteTest, ReplacesTheFileWithOneOfMode0600) {
   const mode_t old = ::umask(0);
   const std::vector<std::int16_t> first(5, 1), second(3, 2);
-  ::testing::internal::CaptureStderr();
-  EXPECT_TRUE(writeWavFile(first, 8000, "/tmp/out.wav"));
-  EXPECT_TRUE(writeWavFile(second, 8000, "/tmp/out.wav"));
+  const std::string err = stderrOf([&] {
+    EXPECT_TRUE(writeWavFile(first, 8000, "/tmp/out.wav"));
+    EXPECT_TRUE(writeWavFile(second, 8000, "/tmp/out.wav"));
+  });
   ::umask(old);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(err, "");
   EXPECT_EQ(read(folder_ / "out.wav"), *wavFileBytes(second, 8000));
   struct stat st {};
   ASSERT_EQ(::stat((folder_ / "out.wav").c_str(), &st), 0);
@@ -127,16 +129,13 @@ TEST_F(WavWriteTest, APlantedLinkIsNotFollowed) {
 
 TEST_F(WavWriteTest, AFailureIsOneLineOnStandardError) {
   const std::vector<std::int16_t> samples(4, 7);
-  ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(writeWavFile(samples, 8000, "/tmp/missing/out.wav"));
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(stderrOf([&] { EXPECT_FALSE(writeWavFile(samples, 8000, "/tmp/missing/out.wav")); }),
             "Failed to write WAV file: /tmp/missing/out.wav: No such file or directory\n");
   // A folder in the way of the target: the temporary file is written, the rename fails, and the
   // temporary file goes again.
   fs::create_directory(folder_ / "taken.wav");
-  ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(writeWavFile(samples, 8000, "/tmp/taken.wav"));
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Failed to write WAV file: /tmp/taken.wav: Is a directory\n");
+  EXPECT_EQ(stderrOf([&] { EXPECT_FALSE(writeWavFile(samples, 8000, "/tmp/taken.wav")); }),
+            "Failed to write WAV file: /tmp/taken.wav: Is a directory\n");
   EXPECT_EQ(names(), std::vector<std::string>{"taken.wav"});
 }
 

@@ -111,7 +111,8 @@ enum class WorldAt {
 };
 
 // SIMDESK_TRACE names a path that cannot take the journal, or (unchecked) a fresh file.
-enum class TraceAt { none, folder, devFull, fifo, unwritable, procVersion, unchecked };
+// standardOutput: /proc/self/fd/1, the file standard output goes to (the row's output a file).
+enum class TraceAt { none, folder, devFull, fifo, unwritable, procVersion, standardOutput, unchecked };
 
 // A monitor's row acts while the program runs: given its pid, its world file and its trace.
 struct Running {
@@ -567,6 +568,10 @@ std::vector<Row> rows() {
        .out = kSlackChat, .within = 5},
       {.name = "arrays-100000-deep", .program = "slack-desktop-reader", .world = slackWindow(deepArrays),
        .out = kSlackChat, .within = 5},
+      // A host that starts a program with a small stack: loading the world takes little of it
+      // (under the sanitizers, whose runtime takes about half of it, too).
+      {.name = "stack-64-kb", .program = "slack-desktop-reader", .world = slack, .out = kSlackChat,
+       .limits = {{RLIMIT_STACK, 64 * 1024}}},
       {.name = "nesting-past-the-limit", .program = "slack-desktop-reader",
        .world = R"({"x": )" + std::string(250'000, '[') + std::string(250'000, ']') + "}", .status = 70,
        .err = "nested deeper than 250000 levels"},
@@ -687,6 +692,11 @@ std::vector<Row> rows() {
       {.name = "trace-unwritable", .program = "slack-browser-reader", .at = WorldAt::none, .status = 70,
        .err = "simulated desktop: SIMDESK_TRACE={trace}: cannot append the journal to it: Permission denied\n",
        .trace = TraceAt::unwritable, .silent = true},
+      // The file standard output was sent to: the two would write over each other's lines.
+      {.name = "trace-is-standard-output", .program = "window-title-probe", .world = slack, .args = {"Slack"},
+       .output = Output::file, .status = 70,
+       .err = "simulated desktop: SIMDESK_TRACE=/proc/self/fd/1: cannot append the journal to it: is standard output\n",
+       .trace = TraceAt::standardOutput, .silent = true},
       // Arguments are read as UTF-8, so what a program echoes is UTF-8 too.
       {.name = "key-not-utf8", .program = "slack-browser-reader", .at = WorldAt::none, .args = {"\xff\xfe"},
        .out = "Unknown browser: '\uFFFD\uFFFD'"},
@@ -868,6 +878,9 @@ void check(const Row& row) {
     case TraceAt::procVersion:
       // A regular file that opens for writing (as root) and refuses every write.
       tracePath = "/proc/version";
+      break;
+    case TraceAt::standardOutput:
+      tracePath = "/proc/self/fd/1";
       break;
   }
   if (!tracePath.empty()) inv.environment.push_back({"SIMDESK_TRACE", tracePath});

@@ -38,8 +38,10 @@ TEST(ProgramListsTest, EveryProgramHasItsEntries) {
   const Entry entries[] = {
       {"end-to-end cases", [](const std::string& p) { return "tests/e2e/" + p + "/"; },
        [](const std::string& p) { return exists("tests/e2e/" + p); }},
-      {"demo arguments", [](const std::string& p) { return "examples/demo/" + p + ".args"; },
-       [](const std::string& p) { return exists("examples/demo/" + p + ".args"); }},
+      // tools/demo runs a program once a line (an empty line: without arguments), so a file
+      // without a line shows nothing.
+      {"demo arguments (a line for each run)", [](const std::string& p) { return "examples/demo/" + p + ".args"; },
+       [](const std::string& p) { return !lines(sourceDirectory() + "/examples/demo/" + p + ".args").empty(); }},
       {"line (its benchmark and world, or \"-\")", [](const std::string&) { return "bench/own-cpu.programs"; },
        [&ownCpu](const std::string& p) { return ownCpu.count(p) > 0; }},
   };
