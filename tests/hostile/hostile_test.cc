@@ -511,10 +511,10 @@ std::vector<Row> hostGoneRows() {
     std::optional<std::string> input;
     const char* putBack;
   };
-  // Ten results, one every 50 ms: lines come after the reader has gone.
+  // Ten results, some tenths of a second apart: lines come after the reader has gone.
   std::string results;
   for (int i = 1; i <= 10; ++i)
-    results += std::string(i > 1 ? ", " : "") + R"({"after": )" + std::to_string(i * 0.5) + R"(, "text": "result"})";
+    results += std::string(i > 1 ? ", " : "") + R"({"after": )" + std::to_string(i * 5) + R"(, "text": "result"})";
   const Streamer streamers[] = {
       {"micRelay", {}, kMicWorld, "", kMicRestored},
       {"processAudioTap", {"stream-audio", "500"}, toneTapWorld(48000, 480), std::nullopt, kTapDestroyed},
