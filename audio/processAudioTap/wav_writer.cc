@@ -50,9 +50,10 @@ bool writeWavFile(std::span<const std::int16_t> samples, std::int64_t sampleRate
     writeErrorLine("Failed to write WAV file: the rate or the length does not fit a WAV header");
     return false;
   }
-  // Never readable by others; not synced, since the recording is written while the capture streams.
-  const int error =
-      files::writeFileAtomically(platform::files::hostPath(path), *bytes, {.ownerOnly = true, .synced = false});
+  // Never readable by others; not synced, since the recording is written while the capture streams;
+  // a fixed name in /tmp, where another user may have planted a link or a FIFO: never followed.
+  const int error = files::writeFileAtomically(platform::files::hostPath(path), *bytes,
+                                               {.ownerOnly = true, .synced = false, .followed = false});
   if (error != 0) writeErrorLine("Failed to write WAV file: " + path + ": " + files::describeError(error));
   return error == 0;
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,18 +23,17 @@ mode_t newFileMode() {
   return 0666 & ~mask;
 }
 
-}  // namespace
-
-int writeFileAtomically(const std::string& path, std::string_view contents, Replacement how) {
-  // An empty path or one naming a folder has no file name to create.
-  if (path.empty()) return ENOENT;
-  if (path.back() == '/') return EISDIR;
+// Where the file name starts: the folder is what comes before.
+std::size_t nameStart(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return slash == std::string::npos ? 0 : slash + 1;
+}
 
+// A regular file, new or not: a temporary beside it, filled and renamed over it.
+int replaceFile(const std::string& path, std::string_view contents, Replacement how) {
+  const std::size_t start = nameStart(path);
   // Named after the target, cut so that a target name of any allowed length leaves room.
-  std::string temporary = folder + "." + name.substr(0, 64) + ".XXXXXX";
+  std::string temporary = path.substr(0, start) + "." + path.substr(start, 64) + ".XXXXXX";
   // mkostemp creates the file exclusively with mode 0600, whatever the umask.
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return errno;
@@ -46,6 +46,55 @@ int writeFileAtomically(const std::string& path, std::string_view contents, Repl
   if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) ::unlink(temporary.c_str());
   return error;
+}
+
+// A device, FIFO or socket: written where it is, since a file renamed over it would take its
+// place, and neither a temporary nor a rename is possible where it lies (/dev/fd).
+int writeInPlace(const std::string& path, std::string_view contents) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = program::writeAll(fd, contents) ? 0 : errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+// For a path that names nothing yet: where its links lead (a relative target is read from the
+// link's own folder), or the path itself when it is no link. Returns 0 or the error number.
+int followLinks(std::string& path) {
+  for (int hops = 0; hops < 40; ++hops) {  // the system's own limit
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+    if (length < 0) return errno;
+    const std::string next(target, static_cast<std::size_t>(length));
+    path = next.starts_with('/') ? next : path.substr(0, nameStart(path)) + next;
+  }
+  return ELOOP;
+}
+
+}  // namespace
+
+int writeFileAtomically(const std::string& path, std::string_view contents, Replacement how) {
+  // An empty path or one naming a folder has no file name to create.
+  if (path.empty()) return ENOENT;
+  if (path.back() == '/') return EISDIR;
+  if (!how.followed) return replaceFile(path, contents, how);
+
+  struct stat target {};
+  if (::stat(path.c_str(), &target) != 0) {
+    if (errno != ENOENT) return errno;
+    // A new file, made where the links lead if the path is a link to nothing yet.
+    std::string file = path;
+    if (const int error = followLinks(file)) return error;
+    return replaceFile(file, contents, how);
+  }
+  if (S_ISDIR(target.st_mode)) return EISDIR;
+  if (!S_ISREG(target.st_mode)) return writeInPlace(path, contents);
+  // Replaced where it lies, past any link (/dev/stdout to a file too), so that a link stays one.
+  char real[PATH_MAX];
+  if (::realpath(path.c_str(), real) == nullptr) return errno;
+  return replaceFile(real, contents, how);
 }
 
 std::string describeError(int error) { return std::strerror(error); }

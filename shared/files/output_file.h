@@ -1,5 +1,6 @@
-// An output file written whole or not at all, for the programs that write a file the host reads
-// (the text dumps' documents, processAudioTap's debug recording).
+// An output file written whole or not at all (a device or pipe: written in place), for the
+// programs that write a file the host reads (the text dumps' documents, processAudioTap's debug
+// recording).
 #pragma once
 
 #include <string>
@@ -15,14 +16,25 @@ struct Replacement {
   // Synced before the rename, so that after a crash the path holds the old file or the whole new
   // one. Left out where a wait for the disk would hold up a stream.
   bool synced = true;
+  // The path is taken for what it leads to (below). Off for a fixed name in a folder that others
+  // write to (the desktop's /tmp): whatever stands at the path, a link or FIFO someone planted
+  // there too, is replaced by the new file, never followed or opened.
+  bool followed = true;
 };
 
-// Writes `contents` to `path` so that a reader of the path sees the old file or the whole new
-// one, never part of it: a temporary file of an unpredictable name is created exclusively
-// (O_EXCL, mode 0600) in the target's folder, filled, given its mode, and renamed over the
-// target (a link at the target is replaced, not followed). On any failure the temporary file is
-// removed and the target is left as it was. Returns 0, or the error number of the step that
-// failed.
+// Writes `contents` to `path`. What happens depends on what the path names, links followed
+// (unless `followed` is off: then as for a regular file):
+// - nothing yet, or a regular file: replaced so that a reader sees the old file or the whole new
+//   one, never part of it. A temporary file of an unpredictable name is created exclusively
+//   (O_EXCL, mode 0600) in the file's folder, filled, given its mode, and renamed over the file.
+//   On any failure the temporary file is removed and the file is left as it was.
+// - a symbolic link (or a chain of them, or one to a file not made yet; a relative target is read
+//   from the link's own folder): the file it leads to is replaced so, in that file's folder; the
+//   link stays. /dev/stdout and /proc/self/fd/N that lead to a regular file are such links.
+// - a character or block device, a FIFO or a socket (/dev/fd/N of a pipe, a terminal): opened
+//   and written in place, whole; nothing is made or renamed. A socket cannot be opened (ENXIO).
+// - a folder: EISDIR, as is a path ending in '/'. An empty path: ENOENT.
+// Returns 0, or the error number of the step that failed.
 int writeFileAtomically(const std::string& path, std::string_view contents, Replacement how = {});
 
 // The system's description of an error number ("No such file or directory").

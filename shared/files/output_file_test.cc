@@ -1,14 +1,22 @@
 #include "shared/files/output_file.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <iostream>
+#include <memory>
 #include <sstream>
 
 namespace files {
@@ -30,6 +38,14 @@ class Folder {
   std::vector<std::string> names() const {
     std::vector<std::string> out;
     for (const auto& entry : fs::directory_iterator(path_)) out.push_back(entry.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  // Every name in the folder and below it ("sub/file"), links not followed.
+  std::vector<std::string> tree() const {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::recursive_directory_iterator(path_))
+      out.push_back(entry.path().lexically_relative(path_).string());
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -113,6 +129,182 @@ TEST(OutputFileTest, LongTargetNameStillGetsATemporaryFile) {
   const std::string name(250, 'n');
   ASSERT_EQ(writeFileAtomically(folder / name, "x"), 0);
   EXPECT_THAT(folder.names(), ElementsAre(name));
+}
+
+// What a reader of a pipe or FIFO gets, read to its end on a thread of its own. The test holds a
+// write end too, so that the end comes when the test closes it, not before the writer is there
+// (and never, were the pipe not written at all).
+class PipeReader {
+ public:
+  PipeReader(int readEnd, int heldWriteEnd)
+      : held_(heldWriteEnd), got_(std::async(std::launch::async, [readEnd] {
+          std::string got;
+          char buffer[65536];
+          for (ssize_t n; (n = ::read(readEnd, buffer, sizeof buffer)) != 0;) {
+            if (n < 0 && errno != EINTR) break;
+            if (n > 0) got.append(buffer, static_cast<std::size_t>(n));
+          }
+          ::close(readEnd);
+          return got;
+        })) {}
+  ~PipeReader() { closeHeld(); }
+  std::string received() {
+    closeHeld();
+    return got_.get();
+  }
+
+ private:
+  void closeHeld() {
+    if (held_ >= 0) ::close(held_);
+    held_ = -1;
+  }
+  int held_;
+  std::future<std::string> got_;
+};
+
+// One row's scratch folder, with what its fixture holds open while the write runs.
+struct Scratch {
+  Folder folder;
+  std::vector<int> open;
+  std::unique_ptr<PipeReader> reader;
+  ~Scratch() {
+    for (const int fd : open) ::close(fd);
+  }
+  std::string operator/(const std::string& name) const { return folder / name; }
+};
+
+// A device node in the scratch folder, never the machine's own: a writer that replaces what it
+// is given would replace those, for every later test too. "" when this process may not make one.
+std::string device(Scratch& s, const char* name, unsigned minor) {
+  const std::string path = s / name;
+  if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, minor)) != 0 && errno == EPERM) return "";
+  return path;
+}
+
+// Past what a pipe holds, so that a reader takes it in several reads; no final line feed.
+const std::string kDocument = "{\"content\":\"" + std::string(200'000, 'x') + "caf\xC3\xA9\"}";
+
+// Whether `got` is the document, said without printing 200 KB.
+::testing::AssertionResult isTheDocument(const std::string& got) {
+  if (got == kDocument) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got " << got.size() << " bytes, not the document's " << kDocument.size()
+                                       << ": \"" << got.substr(0, 40) << "\"";
+}
+
+TEST(OutputFileTest, EachKindOfTargetGetsTheBytesAndStaysWhatItWas) {
+  struct Kind {
+    const char* name;
+    // Makes the target and returns the path the write is given; "" when this process may not.
+    std::string (*make)(Scratch&);
+    int error;
+    const char* at;                 // the target in the folder, "" for none there
+    mode_t kind;                    // what lstat says of it afterwards
+    const char* holder;             // the file that holds the bytes afterwards, "" for none
+    std::vector<std::string> left;  // the whole folder afterwards: no temporary anywhere
+  };
+  // clang-format off
+  const Kind kinds[] = {
+      {"new path", [](Scratch& s) { return s / "out.json"; }, 0, "out.json", S_IFREG, "out.json", {"out.json"}},
+      {"existing regular file",
+       [](Scratch& s) {
+         std::ofstream(s / "out.json") << "an older document";
+         return s / "out.json";
+       },
+       0, "out.json", S_IFREG, "out.json", {"out.json"}},
+      // The temporary goes beside the file the link names, not beside the link.
+      {"link to a regular file",
+       [](Scratch& s) {
+         fs::create_directory(s / "files");
+         std::ofstream(s / "files/out.json") << "an older document";
+         ::symlink("files/out.json", (s / "link").c_str());
+         return s / "link";
+       },
+       0, "link", S_IFLNK, "files/out.json", {"files", "files/out.json", "link"}},
+      // A relative target is read from the link's own folder.
+      {"link to a file not made yet",
+       [](Scratch& s) {
+         fs::create_directory(s / "links");
+         fs::create_directory(s / "files");
+         ::symlink("../files/new.json", (s / "links/link").c_str());
+         return s / "links/link";
+       },
+       0, "links/link", S_IFLNK, "files/new.json", {"files", "files/new.json", "links", "links/link"}},
+      {"chain of links, relative and absolute, to a file not made yet",
+       [](Scratch& s) {
+         fs::create_directory(s / "a");
+         fs::create_directory(s / "b");
+         ::symlink("a/second", (s / "first").c_str());
+         ::symlink((s / "b/third").c_str(), (s / "a/second").c_str());
+         ::symlink("new.json", (s / "b/third").c_str());
+         return s / "first";
+       },
+       0, "first", S_IFLNK, "b/new.json", {"a", "a/second", "b", "b/new.json", "b/third", "first"}},
+      {"null device", [](Scratch& s) { return device(s, "null", 3); }, 0, "null", S_IFCHR, "", {"null"}},
+      {"full device", [](Scratch& s) { return device(s, "full", 7); }, ENOSPC, "full", S_IFCHR, "", {"full"}},
+      {"FIFO",
+       [](Scratch& s) {
+         const std::string path = s / "fifo";
+         ::mkfifo(path.c_str(), 0600);
+         // Open without waiting for a writer, then read as a blocking reader does.
+         const int readEnd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+         const int held = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+         ::fcntl(readEnd, F_SETFL, 0);
+         s.reader = std::make_unique<PipeReader>(readEnd, held);
+         return path;
+       },
+       0, "fifo", S_IFIFO, "", {"fifo"}},
+      {"socket",
+       [](Scratch& s) {
+         sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
+         const std::string path = s / "socket";
+         std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+         ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+         s.open.push_back(fd);
+         return path;
+       },
+       ENXIO, "socket", S_IFSOCK, "", {"socket"}},
+      // What a shell's process substitution gives.
+      {"/dev/fd/N of a pipe",
+       [](Scratch& s) {
+         int ends[2];
+         EXPECT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+         s.reader = std::make_unique<PipeReader>(ends[0], ends[1]);
+         return "/dev/fd/" + std::to_string(ends[1]);
+       },
+       0, "", 0, "", {}},
+      // Standard output redirected to a file: the file is replaced where it lies.
+      {"/proc/self/fd/N of a regular file",
+       [](Scratch& s) {
+         std::ofstream(s / "out.json") << "an older document";
+         s.open.push_back(::open((s / "out.json").c_str(), O_RDONLY | O_CLOEXEC));
+         return "/proc/self/fd/" + std::to_string(s.open.back());
+       },
+       0, "out.json", S_IFREG, "out.json", {"out.json"}},
+  };
+  // clang-format on
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    Scratch s;
+    const std::string path = k.make(s);
+    if (path.empty()) {
+      std::cout << "[ SKIPPED  ] " << k.name << ": making a device node needs privileges\n";
+      continue;
+    }
+    EXPECT_EQ(writeFileAtomically(path, kDocument), k.error);
+    if (*k.at) {
+      struct stat st {};
+      EXPECT_EQ(::lstat((s / k.at).c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & S_IFMT, k.kind);
+    }
+    if (*k.holder) {
+      EXPECT_TRUE(isTheDocument(contents(s / k.holder)));
+    }
+    if (s.reader) {
+      EXPECT_TRUE(isTheDocument(s.reader->received()));
+    }
+    EXPECT_EQ(s.folder.tree(), k.left);
+  }
 }
 
 }  // namespace

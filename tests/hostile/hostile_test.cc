@@ -717,6 +717,14 @@ std::vector<Row> rows() {
       {.name = "output-file-unwritable", .program = "app-text-dump", .world = selfListingWindow("com.example.loop", "Loop"),
        .args = {"Loop", "/nonexistent/out.json"}, .status = 74,
        .err = "app-text-dump: the result could not be written to /nonexistent/out.json: No such file or directory\n"},
+      // An output file that is a pipe, as a shell's >(...) gives: the document goes through it,
+      // every byte of it, far more than the pipe holds.
+      {.name = "output-file-dev-fd", .program = "app-text-dump", .world = longTextWindow(2000),
+       .args = {"Notes", "/dev/fd/1"}, .more = [](const Outcome& o) {
+         EXPECT_GT(o.out.size(), 400'000u);
+         EXPECT_THAT(o.out, ::testing::HasSubstr("line 1999 "));
+         EXPECT_THAT(o.out, ::testing::EndsWith("}"));
+       }},
   };
   // Streaming programs stop when asked, whatever the host does with their output and input.
   for (Row& row : streamingRows()) list.push_back(std::move(row));
