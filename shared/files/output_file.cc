@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shared/program/ending.h"
 #include "shared/program/output.h"
 
 namespace files {
@@ -34,17 +35,31 @@ int replaceFile(const std::string& path, std::string_view contents, Replacement 
   const std::size_t start = nameStart(path);
   // Named after the target, cut so that a target name of any allowed length leaves room.
   std::string temporary = path.substr(0, start) + "." + path.substr(start, 64) + ".XXXXXX";
-  // mkostemp creates the file exclusively with mode 0600, whatever the umask.
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return errno;
+  // From its making to its rename or removal the temporary is a change of ours: any end meanwhile
+  // (an ending signal too) removes it, and none renames it after.
+  bool made = false;
+  program::PutBack removed([&] {
+    if (made) ::unlink(temporary.c_str());
+  });
+  int fd = -1;
+  if (const int error = removed.change([&] {
+        // mkostemp creates the file exclusively with mode 0600, whatever the umask.
+        fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+        made = fd >= 0;
+        return made ? 0 : errno;
+      }))
+    return error;
 
   int error = 0;
   if (!program::writeAll(fd, contents) || (!how.ownerOnly && ::fchmod(fd, newFileMode()) != 0) ||
       (how.synced && ::fsync(fd) != 0))
     error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) ::unlink(temporary.c_str());
+  removed.change([&] {
+    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) ::unlink(temporary.c_str());
+    made = false;
+  });
   return error;
 }
 
