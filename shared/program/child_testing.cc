@@ -83,4 +83,27 @@ void sendFromAnotherProcess(int signal) {
   }
 }
 
+bool endsAnUnhandledProcess(int signal) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    ::signal(signal, SIG_DFL);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, signal);
+    sigprocmask(SIG_UNBLOCK, &one, nullptr);
+    raise(signal);
+    _exit(0);
+  }
+  int raw = 0;
+  waitpid(pid, &raw, WUNTRACED);
+  if (WIFSTOPPED(raw)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &raw, 0);
+    return false;
+  }
+  return WIFSIGNALED(raw);
+}
+
 }  // namespace program::testing

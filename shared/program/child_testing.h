@@ -24,4 +24,8 @@ ChildEnd runInChild(const std::function<int()>& body, std::chrono::seconds timeO
 // would: a signal a program raises itself keeps its default action. Returns once it is sent.
 void sendFromAnotherProcess(int signal);
 
+// Whether `signal`, left unhandled, ends a process (rather than being ignored, stopping it or
+// letting it go on), asked of a child: what a test expects follows the system, not a list.
+bool endsAnUnhandledProcess(int signal);
+
 }  // namespace program::testing

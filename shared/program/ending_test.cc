@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -194,26 +193,7 @@ TEST(EndingTest, TheEndingSignalsAreThoseWhoseDefaultActionEndsTheProcess) {
     if (s == SIGKILL || s == SIGSTOP) continue;
     struct sigaction query {};
     if (sigaction(s, nullptr, &query) != 0) continue;  // kept by the C library
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const rlimit noCore{0, 0};
-      setrlimit(RLIMIT_CORE, &noCore);
-      signal(s, SIG_DFL);
-      sigset_t one;
-      sigemptyset(&one);
-      sigaddset(&one, s);
-      sigprocmask(SIG_UNBLOCK, &one, nullptr);
-      raise(s);
-      _exit(0);
-    }
-    int raw = 0;
-    waitpid(pid, &raw, WUNTRACED);
-    if (WIFSTOPPED(raw)) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &raw, 0);
-      raw = 0;
-    }
-    const bool ends = WIFSIGNALED(raw);
+    const bool ends = testing::endsAnUnhandledProcess(s);
     const auto listed = endingSignals();
     EXPECT_EQ(std::find(listed.begin(), listed.end(), s) != listed.end(), ends) << "signal " << s;
   }

@@ -21,6 +21,7 @@
 #include <iterator>
 #include <thread>
 
+#include "shared/program/child_testing.h"
 #include "tests/hostile/runner.h"
 
 namespace hostile {
@@ -962,31 +963,6 @@ TEST(HostileTest, Rows) {
   }
 }
 
-// Whether `signal`, left unhandled, ends a process (rather than being ignored, stopping it or
-// letting it go on), asked of a child: the rows follow the system, not a list.
-bool endsAnUnhandledProcess(int signal) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const rlimit noCore{0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);
-    ::signal(signal, SIG_DFL);
-    sigset_t one;
-    sigemptyset(&one);
-    sigaddset(&one, signal);
-    sigprocmask(SIG_UNBLOCK, &one, nullptr);
-    raise(signal);
-    _exit(0);
-  }
-  int raw = 0;
-  waitpid(pid, &raw, WUNTRACED);
-  if (WIFSTOPPED(raw)) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &raw, 0);
-    return false;
-  }
-  return WIFSIGNALED(raw);
-}
-
 // Rows that each wait on their program, a few at a time.
 void checkFourAtATime(const std::vector<Row>& rows) {
   std::atomic<std::size_t> next{0};
@@ -1011,7 +987,8 @@ TEST(HostileTest, EverySignalThatEndsAStreamPutsBackFirst) {
   for (int s = 1; s <= SIGRTMAX; ++s) {
     struct sigaction query {};
     if (s == SIGKILL || s == SIGSTOP || sigaction(s, nullptr, &query) != 0) continue;  // cannot be taken
-    if (s == SIGINT || s == SIGTERM || s == SIGPIPE || s == SIGXFSZ || !endsAnUnhandledProcess(s)) continue;
+    if (s == SIGINT || s == SIGTERM || s == SIGPIPE || s == SIGXFSZ || !program::testing::endsAnUnhandledProcess(s))
+      continue;
     list.push_back({.name = "ending-signal",
                     .program = "micRelay",
                     .world = kMicWorld,
