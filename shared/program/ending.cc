@@ -219,9 +219,10 @@ void onEndingSignal(int s, siginfo_t* info, void*) {
 
 // --- The signals of a program without a thread of its own for them ---
 
-// Takes, for the process's life, every ending signal that would still end it unhandled (one that
-// is ignored, or already taken by the stop requests, is left as it is), and serves them on a
-// thread of its own: each ends the process, once what is registered is back.
+// Takes, for the process's life, every ending signal that is neither ignored nor already taken by
+// the stop requests, and serves them on a thread of its own: each ends the process, once what is
+// registered is back. One that a sanitizer handles is taken too, and goes on to it when the
+// program raised it itself.
 void serveEndingSignals() {
   static std::atomic<bool> serving{false};
   if (serving.load()) return;
@@ -231,7 +232,8 @@ void serveEndingSignals() {
   std::vector<int> taken;
   for (int s : theEndingSignals()) {
     struct sigaction now {};
-    if (::sigaction(s, nullptr, &now) == 0 && !(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_DFL)
+    if (routeTo[static_cast<std::size_t>(s)] == 0 && ::sigaction(s, nullptr, &now) == 0 &&
+        ((now.sa_flags & SA_SIGINFO) || now.sa_handler != SIG_IGN))
       taken.push_back(s);
   }
   if (!taken.empty()) {

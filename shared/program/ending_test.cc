@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -219,8 +220,8 @@ TEST(EndingTest, OnlyASignalFromOutsidePutsBack) {
       {"a real-time signal sent", [] { testing::sendFromAnotherProcess(SIGRTMIN + 3); }, SIGRTMIN + 3, true},
       {"a segmentation fault of its own",
        [] {
-         volatile int* nowhere = nullptr;
-         *nowhere = 1;
+         void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+         *static_cast<volatile int*>(page) = 1;
        },
        SIGSEGV, false},
       {"an abort of its own", [] { std::abort(); }, SIGABRT, false},

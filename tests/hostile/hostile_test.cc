@@ -1047,8 +1047,8 @@ TEST(HostileTest, ASignalWhileAFileIsWrittenLeavesNoTemporary) {
     const char* target;
     std::vector<int> signals;
   };
-  // Documents of about 10 MB, long enough to write that the signal comes first; 10 seconds of
-  // recorded audio.
+  // Documents of about 10 MB, and 10 seconds of audio at 192 kHz (3.8 MB): long enough to write
+  // that the signal comes first.
   const Writer writers[] = {
       {"app-text-dump", {"Notes", "{folder}/out.json"}, longTextWindow(50'000), "out.json", {SIGTERM, SIGINT, SIGHUP}},
       {"page-tree-dump",
@@ -1061,7 +1061,7 @@ TEST(HostileTest, ASignalWhileAFileIsWrittenLeavesNoTemporary) {
        R"({"timeScale": 10, "temporaryFolder": "{folder}", "audio": {
          "processes": [{"object": 201, "pid": 500, "running": 1, "plays": {"tone": 440}}],
          "devices": [{"id": 80, "uid": "Speakers"}], "defaultSystemOutputDevice": 80,
-         "tap": {"sampleRate": 48000, "framesPerCycle": 480}}})",
+         "tap": {"sampleRate": 192000, "framesPerCycle": 1920}}})",
        "meet_audio_debug.wav",
        {SIGHUP, SIGUSR1, SIGTERM}},
   };
@@ -1097,7 +1097,7 @@ TEST(HostileTest, ASignalWhileAFileIsWrittenLeavesNoTemporary) {
         if (name == "out.json") {
           EXPECT_THAT(whole, ::testing::EndsWith("}")) << "not whole";
         } else {
-          EXPECT_EQ(whole.size(), 44u + 960'000u) << "not whole";
+          EXPECT_EQ(whole.size(), 44u + 3'840'000u) << "not whole";
         }
       }
     }
