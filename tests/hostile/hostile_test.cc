@@ -1047,13 +1047,13 @@ TEST(HostileTest, ASignalWhileAFileIsWrittenLeavesNoTemporary) {
     const char* target;
     std::vector<int> signals;
   };
-  // Documents of about 10 MB, and 10 seconds of audio at 192 kHz (3.8 MB): long enough to write
-  // that the signal comes first.
+  // Documents of about 2 MB, synced before the rename, and 10 seconds of audio at 192 kHz (3.8 MB):
+  // long enough to write that the signal comes first.
   const Writer writers[] = {
-      {"app-text-dump", {"Notes", "{folder}/out.json"}, longTextWindow(50'000), "out.json", {SIGTERM, SIGINT, SIGHUP}},
+      {"app-text-dump", {"Notes", "{folder}/out.json"}, longTextWindow(10'000), "out.json", {SIGTERM, SIGINT, SIGHUP}},
       {"page-tree-dump",
        {"chrome", "{folder}/out.json"},
-       longPageWindow(50'000),
+       longPageWindow(10'000),
        "out.json",
        {SIGTERM, SIGINT, SIGHUP}},
       {"processAudioTap",
