@@ -52,10 +52,10 @@ class CycleThread {
       } catch (...) {
         // The program failed in its callback and ends the process from here: a stop that waits for
         // this thread (it may hold what the end needs) lets it go instead.
-        state->leave(&State::failed);
+        state->leave(/*failed=*/true);
         throw;
       }
-      state->leave(&State::done);
+      state->leave(/*failed=*/false);
     });
   }
 
@@ -98,10 +98,10 @@ class CycleThread {
     bool stopping = false;
     bool done = false;    // the thread left its loop
     bool failed = false;  // a cycle threw: the thread is ending the process
-    void leave(bool State::*how) {
+    void leave(bool failing) {
       {
         std::lock_guard<std::mutex> lock(mutex);
-        this->*how = true;
+        (failing ? failed : done) = true;
       }
       wake.notify_all();
     }

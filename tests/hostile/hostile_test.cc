@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <thread>
 
 #include "shared/program/child_testing.h"
@@ -1092,8 +1091,7 @@ TEST(HostileTest, ASignalWhileAFileIsWrittenLeavesNoTemporary) {
       for (const std::string& name : entries(folder.path())) {
         EXPECT_NE(name[0], '.') << "left: " << name;
         if (name != w.target) continue;
-        std::ifstream in(folder.path() + "/" + name, std::ios::binary);
-        const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string whole = contents(folder.path() + "/" + name);
         if (name == "out.json") {
           EXPECT_THAT(whole, ::testing::EndsWith("}")) << "not whole";
         } else {

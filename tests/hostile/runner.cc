@@ -230,6 +230,11 @@ std::vector<std::string> lines(const std::string& path) {
   return out;
 }
 
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 Outcome run(const Invocation& inv) {
   Outcome outcome;
   std::optional<TempPath> worldFile;
@@ -389,10 +394,7 @@ Outcome run(const Invocation& inv) {
     usleep(1000);
   }
   const auto end = std::chrono::steady_clock::now();
-  if (outFile) {
-    std::ifstream written(outFile->path(), std::ios::binary);
-    outcome.out.assign(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>());
-  }
+  if (outFile) outcome.out = contents(outFile->path());
   outcome.seconds = std::chrono::duration<double>(end - start).count();
   if (sentAt) outcome.secondsAfterSignal = std::chrono::duration<double>(end - *sentAt).count();
   auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };

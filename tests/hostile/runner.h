@@ -103,6 +103,9 @@ std::vector<std::string> entries(const std::string& folder);
 // The lines of a file, without their line feeds; none when it cannot be read.
 std::vector<std::string> lines(const std::string& path);
 
+// The bytes of a file; none when it cannot be read.
+std::string contents(const std::string& path);
+
 // A temporary file or folder removed at the end of the test.
 class TempPath {
  public:
