@@ -2,12 +2,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <thread>
 #include <vector>
-
-#include "shared/program/child_testing.h"
 
 namespace audio {
 namespace {
@@ -30,21 +27,6 @@ TEST(MainLoopTest, PostedTasksRunOnTheLoopThreadInOrder) {
   loop.run();
   EXPECT_THAT(order, ElementsAre(0, 1, 2));
   for (auto id : threads) EXPECT_EQ(id, std::this_thread::get_id());
-}
-
-// The handler only notes the signal; the work runs later on the loop, once per signal, in order.
-TEST(MainLoopTest, SignalsAreServedOnTheLoopOutsideTheHandler) {
-  MainLoop loop;
-  std::vector<int> seen;
-  loop.handleSignals({SIGUSR1, SIGUSR2}, [&](int s) { seen.push_back(s); });
-  program::testing::sendFromAnotherProcess(SIGUSR1);
-  program::testing::sendFromAnotherProcess(SIGUSR2);
-  EXPECT_TRUE(seen.empty());
-  loop.quit();
-  loop.run();
-  EXPECT_THAT(seen, ElementsAre(SIGUSR1, SIGUSR2));
-  ::signal(SIGUSR1, SIG_DFL);
-  ::signal(SIGUSR2, SIG_DFL);
 }
 
 // quit() from another thread ends run() once the tasks posted before it have run.

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <utility>
 
-#include "audio/common/main_loop.h"
+#include "shared/program/ending.h"
 
 namespace audio {
 
@@ -27,7 +27,7 @@ SampleQueue::SampleQueue(Step step, std::size_t bound, Dropped dropped, Need nee
       bound_(bound),
       dropped_(std::move(dropped)),
       need_(std::move(need)),
-      thread_(threadWithoutStopSignals([this] { serve(); })) {}
+      thread_(program::threadWithoutEndingSignals([this] { serve(); })) {}
 
 SampleQueue::~SampleQueue() { shutdown(); }
 

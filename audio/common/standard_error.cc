@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "audio/common/main_loop.h"
+#include "shared/program/ending.h"
 #include "shared/program/output.h"
 
 namespace audio {
@@ -27,7 +27,7 @@ struct BackgroundWriter::State {
 BackgroundWriter::BackgroundWriter(int fd, std::size_t bound) : state_(std::make_shared<State>()) {
   state_->fd = fd;
   state_->bound = bound;
-  threadWithoutStopSignals([state = state_] {
+  program::threadWithoutEndingSignals([state = state_] {
     for (;;) {
       std::string text;
       {

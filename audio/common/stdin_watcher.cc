@@ -9,12 +9,13 @@
 
 #include "audio/common/main_loop.h"
 #include "audio/common/stop_line.h"
+#include "shared/program/ending.h"
 
 namespace audio {
 
 StdinWatcher::StdinWatcher(std::function<void()> onStop, int fd) : onStop_(std::move(onStop)), fd_(fd) {
   makePipe(wake_, O_CLOEXEC);
-  thread_ = threadWithoutStopSignals([this] { watch(); });
+  thread_ = program::threadWithoutEndingSignals([this] { watch(); });
 }
 
 StdinWatcher::~StdinWatcher() {

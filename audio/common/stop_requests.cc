@@ -1,40 +1,30 @@
 #include "audio/common/stop_requests.h"
 
-#include <signal.h>
-#include <unistd.h>
-
-#include <algorithm>
+#include <cerrno>
 #include <vector>
-
-#include "shared/program/ending.h"
-#include "shared/program/output.h"
 
 namespace audio {
 
-namespace {
-
-bool inheritedAsIgnored(int signal) {
-  struct sigaction now {};
-  return ::sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
-}
-
-}  // namespace
-
 StopRequests::StopRequests(std::initializer_list<int> stops, std::function<void(int, bool)> onRequest)
-    : onRequest_(std::move(onRequest)) {
-  std::vector<int> taken(stops);
-  for (int s : program::endingSignals())
-    if (std::find(taken.begin(), taken.end(), s) == taken.end() && !inheritedAsIgnored(s)) taken.push_back(s);
-  loop_.handleSignals(taken, [this, stops = std::vector<int>(stops)](int signal) {
-    if (std::find(stops.begin(), stops.end(), signal) != stops.end()) return serve(signal);
-    program::endBySignal(signal);
-  });
-  thread_ = threadWithoutStopSignals([this] { loop_.run(); });
+    : stops_(stops), onRequest_(std::move(onRequest)) {
+  thread_ = program::threadWithoutEndingSignals([this] { loop_.run(); });
+  try {
+    signals_.emplace(stops_, [this](int signal) { loop_.post([this, signal] { serve(signal); }); });
+    watch_.emplace([this] { loop_.post([this] { serveReaderGone(); }); });
+  } catch (...) {
+    signals_.reset();
+    loop_.quit();
+    thread_.join();
+    throw;
+  }
   program::whenStdoutLost([this] { request(); });
 }
 
 StopRequests::~StopRequests() {
   program::whenStdoutLost(nullptr);
+  watch_.reset();
+  // Before the loop's end is posted: what they posted is served.
+  signals_.reset();
   loop_.quit();
   thread_.join();
 }
@@ -49,9 +39,17 @@ int StopRequests::waitForFirst() {
   return *first_;
 }
 
+void StopRequests::serveReaderGone() {
+  // Only as the stop: once one has begun, the run ends as that one decides.
+  if (claimed_) return;
+  program::noteStdoutLost(EPIPE);
+  serve(0);
+}
+
 void StopRequests::serve(int signal) {
   const bool first = !claimed_;
   claimed_ = true;
+  if (first) program::stopBegun(stops_);
   onRequest_(signal, first);
   if (!first) return;
   // The flag before the wake-up: a waiter that looks after the wake-up finds it set.
@@ -70,7 +68,7 @@ struct StopDeadline::State {
 };
 
 StopDeadline::StopDeadline() : state_(std::make_shared<State>()) {
-  threadWithoutStopSignals([state = state_] {
+  program::threadWithoutEndingSignals([state = state_] {
     std::unique_lock<std::mutex> lock(state->mutex);
     state->armed.wait(lock, [&] { return state->grace || state->gone; });
     if (state->gone) return;

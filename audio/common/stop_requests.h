@@ -1,13 +1,14 @@
-// The stop requests of a streaming program: SIGINT and SIGTERM, taken over by a handler that only
-// notes them, and the requests of the program's own threads (a stop line), and a result line that
-// cannot be written (a host that went away). A thread of their own serves them in the order they
-// came, so that a stop is heard whatever the program's other threads are held up by (a standard
-// output or error that nobody reads).
+// The stop requests of a streaming program: SIGINT and SIGTERM (program::StopSignals), the
+// requests of the program's own threads (a stop line), a result line that cannot be written and a
+// reader of standard output that went away (a host that went away). A thread of their own serves
+// them in the order they came, so that a stop is heard whatever the program's other threads are
+// held up by (a standard output or error that nobody reads).
 //
-// The other signals that end a program (program::endingSignals()) are served there too: each one
-// sent from outside ends the program as it would have unhandled, once what the program registered
-// to put back is back (program::endBySignal, where the ends are described). One that the program
-// inherited as ignored stays ignored.
+// The other signals that end a program are served by the route of program::endingSignals() for
+// the process's life: each one sent from outside ends the program as it would have unhandled, once
+// what the program registered to put back is back (ending.h). Once the stop has begun and the
+// requests are gone, a stop signal is only noted until the exit: it never changes how the run
+// ends.
 #pragma once
 
 #include <chrono>
@@ -18,8 +19,11 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "audio/common/main_loop.h"
+#include "shared/program/ending.h"
+#include "shared/program/output.h"
 
 namespace audio {
 
@@ -32,12 +36,14 @@ inline constexpr std::chrono::milliseconds kStopGrace{2000};
 class StopRequests {
  public:
   // From now on each of `stops` is noted by a handler instead of taking its default action, and a
-  // failed write to standard output is a request. Each request runs `onRequest` on the requests'
-  // thread, with the signal's number (0 for request() and lost output) and whether it is the first
-  // request of all. The thread and the pipe are made here (std::system_error when they cannot be),
-  // before the program changes anything.
+  // failed write to standard output is a request, as is its reader going away while nothing is
+  // written (then the result is lost, with EPIPE, if that request is the first). Each request runs
+  // `onRequest` on the requests' thread, with the signal's number (0 for request() and lost
+  // output) and whether it is the first request of all. The threads and pipes are made here
+  // (std::system_error when they cannot be), before the program changes anything.
   StopRequests(std::initializer_list<int> stops, std::function<void(int signal, bool first)> onRequest);
-  // The signals do again what they did before.
+  // The requests made before are served by then. The stops end the process again, or, once the
+  // first request was served, are only noted until the exit.
   ~StopRequests();
   StopRequests(const StopRequests&) = delete;
   StopRequests& operator=(const StopRequests&) = delete;
@@ -50,14 +56,18 @@ class StopRequests {
 
  private:
   void serve(int signal);
+  void serveReaderGone();
 
   MainLoop loop_;
+  std::vector<int> stops_;
   std::function<void(int, bool)> onRequest_;
   bool claimed_ = false;  // on the requests' thread only
   std::mutex mutex_;
   std::condition_variable served_;
   std::optional<int> first_;  // under mutex_, set before waiters are woken
   std::thread thread_;
+  std::optional<program::StopSignals> signals_;
+  std::optional<program::StdoutWatch> watch_;
 };
 
 // The end of a stop whose output a host that reads nothing may hold up for ever: once armed, it

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "shared/program/child_testing.h"
+#include "shared/program/ending.h"
+#include "shared/program/output.h"
 
 namespace audio {
 namespace {
@@ -51,6 +54,57 @@ TEST(StopRequestsTest, AWaitWithoutATimeOutNeverMissesTheStop) {
     early.join();
   }
   ::signal(SIGUSR1, SIG_DFL);
+}
+
+// What a signal does once the stop requests are gone, while changes stand (one made while the
+// requests existed, one after): a stop that comes after the stop was served (a host that signals
+// until its child is gone) is only noted, and the run ends as the stop decided; any other ending
+// signal, and a stop when none was served, puts back what stands and ends the process as it would
+// have unhandled. Before, each had its default action back once the requests were gone: a late
+// stop ended the run by the signal, and nothing was put back.
+TEST(StopRequestsTest, OnceTheRequestsAreGoneASignalPutsBackOrIsOnlyNoted) {
+  struct Case {
+    const char* name;
+    bool stopServed;
+    int signal;
+    bool exited;
+    int status;
+    const char* out;
+  };
+  const char* const putBack = "device put back\nrecording put back\n";
+  const Case cases[] = {
+      {"SIGTERM after the stop", true, SIGTERM, true, 0, ""},
+      {"SIGINT after the stop", true, SIGINT, true, 0, ""},
+      {"SIGHUP after the stop", true, SIGHUP, false, SIGHUP, putBack},
+      {"SIGTERM with no stop served", false, SIGTERM, false, SIGTERM, putBack},
+  };
+  for (const Case& c : cases) {
+    const program::testing::ChildEnd end = program::testing::runInChild(
+        [&c] {
+          program::takeOverEnds("relay");
+          program::PutBack device([] { program::writeStdout("device put back\n"); });
+          program::PutBack recording([] { program::writeStdout("recording put back\n"); });
+          {
+            StopRequests stops({SIGINT, SIGTERM}, [](int, bool) {});
+            device.change([] {});
+            if (c.stopServed) {
+              stops.request();
+              stops.waitForFirst();
+            }
+          }
+          recording.change([] {});
+          program::testing::sendFromAnotherProcess(c.signal);
+          program::testing::sendFromAnotherProcess(c.signal);
+          // Time for the signals' thread to serve them, so that a wrong end shows.
+          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+          return 0;
+        },
+        std::chrono::seconds(10));
+    EXPECT_FALSE(end.timedOut) << c.name;
+    EXPECT_EQ(end.exited, c.exited) << c.name;
+    EXPECT_EQ(end.status, c.status) << c.name;
+    EXPECT_EQ(end.out, c.out) << c.name;
+  }
 }
 
 }  // namespace

@@ -88,10 +88,10 @@ std::int32_t runTap(std::int32_t pid, RecordingState& state, MainLoop& loop, con
   StopRequests stops({SIGINT, SIGTERM}, [&state, &loop, &consumer, &deadline](int signal, bool first) {
     if (!first) return;
     // Before the device runs (or after a start that failed), as the signal would end it
-    // unhandled, with nothing left behind; a line lost then belongs to a run that is failing,
-    // which ends on its own.
+    // unhandled, or as a lost line ends a run (standard output's reader gone at start), with
+    // nothing left behind.
     if (!state.change([&state] { return state.running; })) {
-      if (signal == 0) return;
+      if (signal == 0) program::endAsALostLineWould();
       program::endBySignal(signal);
     }
     // The platform's objects go first, whatever the output does; the output then gets a bounded

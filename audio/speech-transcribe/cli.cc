@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "audio/common/access_request.h"
 #include "audio/common/main_loop.h"
@@ -43,9 +44,13 @@ int CLI::run() {
     latestTranscript = transcript;
     printJSON("", transcript);
   };
+  // A host that goes away while no words come would leave the microphone captured for no one:
+  // the program ends as its next line would have ended it. Not once it stops, whose end is its own.
+  std::optional<program::StdoutWatch> hostGone(std::in_place, [] { program::endAsALostLineWould(); });
   analyzer->start();
   StdinWatcher watcher([&] {
     loop.post([&] {
+      hostGone.reset();
       analyzer->stop();
       printJSON("", latestTranscript);
       loop.quit();

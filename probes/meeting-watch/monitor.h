@@ -47,12 +47,12 @@ std::chrono::nanoseconds nextFiring(std::chrono::nanoseconds start, std::chrono:
                                     std::chrono::nanoseconds now);
 
 // Polls once straight away, then on the timer, in the desktop's time; returns only when a line
-// could not be written to standard output.
+// could not be written to standard output (standard output's reader gone ends the program).
 void startMonitoring();
 
 // The program: arguments are ignored. A line that cannot be written (standard output closed or
 // full) ends it with status 74 and one line on standard error, through runMain; a pipe whose
-// reader is gone ends it by SIGPIPE.
+// reader is gone ends it by SIGPIPE, at once, not at its next line.
 int run(const std::vector<std::string>& args);
 
 }  // namespace probes::meeting_watch

@@ -53,7 +53,18 @@ const std::vector<int>& theEndingSignals() {
 constexpr std::size_t kMostChanges = 16;
 // Slots rather than a list under a lock: registering allocates nothing, and an end reads them
 // whatever the thread that registers or lets go was doing when it stopped.
+//
+// They rely on the sequentially consistent order of the atomics (the default of every operation
+// here): an end stores `decided` and then reads the slots, a PutBack that goes clears its slot
+// and then reads `decided`. In the one order of all four, either the end reads the slot after it
+// was cleared (and never touches the object), or the PutBack reads `decided` after it was stored
+// (and joins the end, never returning while the end may use the object). Weaker orders would let
+// both read the old values.
 std::array<std::atomic<PutBack*>, kMostChanges> changes{};
+
+// The change whose put-back this thread runs, so that an end it meets there does not wait for
+// that very run.
+thread_local const PutBack* puttingBackHere = nullptr;
 
 // --- The end decided ---
 
@@ -68,7 +79,7 @@ struct Ending {
 std::atomic<const Ending*> decided{nullptr};
 
 // Set once, before anything can fail: a failure's line is made without allocating.
-char programName[128] = "program";
+char nameOfProgram[128] = "program";
 
 // Address space held back for the end: a failure for want of memory (an address-space limit is
 // what runs out) leaves little for putting back (a platform call, its journal line), so this goes
@@ -131,19 +142,11 @@ void writeLine(std::string_view line) {
   ::_exit(128 + end.signal);
 }
 
-void runPutBack(const std::function<void()>& putBack) {
-  // Whatever fails while putting one back, the others are still put back.
-  try {
-    putBack();
-  } catch (...) {
-  }
-}
-
 // Takes part in the end under way: puts back what is not back, then ends the process, or sleeps
 // while another thread does.
 [[noreturn]] void joinTheEnd() {
-  // A put-back that meets an end of its own (a journal that refuses its first line) is run again
-  // from there, once: what failed takes nothing more.
+  // A put-back that meets an end of its own (a journal that refuses its first line) is not waited
+  // for: the end goes on from there with the others, once; what failed takes nothing more.
   static thread_local int depth = 0;
   if (++depth <= 2) putBackAll();
   finish();
@@ -177,26 +180,22 @@ void runPutBack(const std::function<void()>& putBack) {
     }
   }
   char line[sizeof Ending::line];
-  std::snprintf(line, sizeof line, "%s: cannot go on: %s", programName, reason);
+  std::snprintf(line, sizeof line, "%s: cannot go on: %s", nameOfProgram, reason);
   endWithFailure(line);
 }
 
 void endWithDesktopFault(std::string_view line) { endWithFailure(line); }
 
-// --- Signal routes ---
+// --- The route of the ending signals ---
 
-// Where each signal goes (a pipe's write end plus one; 0: nowhere), and what it did before it was
-// routed; read by the handler.
-std::array<std::atomic<int>, NSIG> routeTo{};
+// The process that made the route: a forked child has its handler but not its thread.
+std::atomic<pid_t> routeOwner{0};
+// The write end of the route's pipe, read by the handler.
+std::atomic<int> routeFd{-1};
+// What each signal did before the route took it, read by the handler.
 struct sigaction previous[NSIG];
 
-std::mutex& routesLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-// Whether the program raised the signal itself: a fault of one of its instructions, or a signal
-// it sent itself (raise, abort) or that the system sent it for its own write (SIGPIPE, SIGXFSZ).
+// Whether the program raised the signal itself (the table in ending.h).
 bool raisedByTheProgram(int s, const siginfo_t* info) {
   if (instructionFault(s) && info->si_code > 0) return true;
   return info->si_code <= 0 && info->si_pid == ::getpid();
@@ -204,67 +203,108 @@ bool raisedByTheProgram(int s, const siginfo_t* info) {
 
 void onEndingSignal(int s, siginfo_t* info, void*) {
   const int saved = errno;
-  const int to = routeTo[static_cast<std::size_t>(s)].load() - 1;
-  if (to < 0 || raisedByTheProgram(s, info)) {
+  if (routeOwner.load() != ::getpid() || raisedByTheProgram(s, info)) {
     // The action it had before, for this one: a fault is raised again as its instruction runs
     // again (a trap's does not), anything else at once.
     ::sigaction(s, &previous[s], nullptr);
     if (!(instructionFault(s) && s != SIGTRAP && info->si_code > 0)) ::raise(s);
   } else {
     const unsigned char byte = static_cast<unsigned char>(s);
-    [[maybe_unused]] const ssize_t n = ::write(to, &byte, 1);
+    [[maybe_unused]] const ssize_t n = ::write(routeFd.load(), &byte, 1);
   }
   errno = saved;
 }
 
-// --- The signals of a program without a thread of its own for them ---
+bool routedHere(int s) {
+  struct sigaction now {};
+  return ::sigaction(s, nullptr, &now) == 0 && (now.sa_flags & SA_SIGINFO) && now.sa_sigaction == onEndingSignal;
+}
 
-// Takes, for the process's life, every ending signal that is neither ignored nor already taken by
-// the stop requests, and serves them on a thread of its own: each ends the process, once what is
-// registered is back. One that a sanitizer handles is taken too, and goes on to it when the
-// program raised it itself.
-void serveEndingSignals() {
-  static std::atomic<bool> serving{false};
-  if (serving.load()) return;
-  static std::mutex starting;
+// Sends `s` to the route from now on, unless it goes there already (inherited from a parent
+// too: `previous` then holds what it did before the parent's route).
+void takeSignal(int s) {
+  if (routedHere(s)) return;
+  // What it did before, read before the handler can run.
+  ::sigaction(s, nullptr, &previous[s]);
+  struct sigaction action {};
+  action.sa_sigaction = onEndingSignal;
+  // While one is noted the others wait, so that they are served in the order they came.
+  action.sa_mask = endingSignalSet();
+  action.sa_flags = SA_SIGINFO | SA_RESTART;
+  ::sigaction(s, &action, nullptr);
+}
+
+bool ignoredNow(int s) {
+  struct sigaction now {};
+  return ::sigaction(s, nullptr, &now) == 0 && !(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_IGN;
+}
+
+// Whether the program was left to ignore `s` before the route took it.
+bool ignoredBeforeTheRoute(int s) {
+  return routedHere(s) ? !(previous[s].sa_flags & SA_SIGINFO) && previous[s].sa_handler == SIG_IGN : ignoredNow(s);
+}
+
+// --- The stops ---
+
+// What the signals' thread does with SIGINT and SIGTERM (or a test's stops). Never destroyed:
+// the thread serves signals while the process exits.
+struct Stops {
+  std::mutex lock;
+  std::function<void(int)> onStop;  // while a StopSignals exists
+  sigset_t taken;                   // its stops
+  sigset_t noted;                   // otherwise only noted: a stop has begun, or inherited as ignored
+};
+Stops& stops() {
+  static Stops* const s = [] {
+    auto* made = new Stops;
+    sigemptyset(&made->taken);
+    sigemptyset(&made->noted);
+    return made;
+  }();
+  return *s;
+}
+
+// One signal from outside, on the signals' thread.
+void serveSignal(int s) {
+  {
+    Stops& st = stops();
+    std::lock_guard<std::mutex> guard(st.lock);
+    if (st.onStop && sigismember(&st.taken, s)) return st.onStop(s);
+    if (sigismember(&st.noted, s)) return;
+  }
+  endBySignal(s);
+}
+
+// Takes, for the process's life, every ending signal that is not ignored, and serves them on a
+// thread of its own (a forked child makes its own). One that a sanitizer handles is taken too,
+// and goes on to it when the program raised it itself.
+void takeEndingSignals() {
+  static std::mutex& starting = *new std::mutex;
   std::lock_guard<std::mutex> guard(starting);
-  if (serving.load()) return;
-  std::vector<int> taken;
-  for (int s : theEndingSignals()) {
-    struct sigaction now {};
-    if (routeTo[static_cast<std::size_t>(s)] == 0 && ::sigaction(s, nullptr, &now) == 0 &&
-        ((now.sa_flags & SA_SIGINFO) || now.sa_handler != SIG_IGN))
-      taken.push_back(s);
+  if (routeOwner.load() == ::getpid()) return;
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "could not make a pipe");
+  ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
+  try {
+    threadWithoutEndingSignals([fd = fds[0]] {
+      for (;;) {
+        unsigned char s = 0;
+        const ssize_t n = ::read(fd, &s, 1);
+        if (n == 1) serveSignal(s);
+        if (n == 0 || (n < 0 && errno != EINTR)) return;
+      }
+    }).detach();
+  } catch (...) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    throw;
   }
-  if (!taken.empty()) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "could not make a pipe");
-    ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
-    // Made with the signals blocked, so that its handler runs on the program's threads.
-    const sigset_t ending = endingSignalSet(false);
-    sigset_t before;
-    pthread_sigmask(SIG_BLOCK, &ending, &before);
-    try {
-      std::thread([fd = fds[0]] {
-        for (;;) {
-          unsigned char s = 0;
-          const ssize_t n = ::read(fd, &s, 1);
-          if (n == 1) endBySignal(s);
-          if (n == 0 || (n < 0 && errno != EINTR)) return;
-        }
-      }).detach();
-    } catch (const std::system_error& e) {
-      pthread_sigmask(SIG_SETMASK, &before, nullptr);
-      ::close(fds[0]);
-      ::close(fds[1]);
-      throw std::system_error(e.code(), "could not start a thread");
-    }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    // For the process's life, as the thread.
-    static const SignalRoute* const route = new SignalRoute(taken, fds[1]);
-    (void)route;
-  }
-  serving = true;
+  // The pipe before the owner: a handler that finds this process the owner finds its pipe.
+  const int before = routeFd.exchange(fds[1]);
+  routeOwner = ::getpid();
+  if (before >= 0) ::close(before);  // the parent's, in a forked child
+  for (int s : theEndingSignals())
+    if (!ignoredNow(s)) takeSignal(s);
 }
 
 }  // namespace
@@ -279,7 +319,24 @@ sigset_t endingSignalSet(bool withFaults) {
   return set;
 }
 
-PutBack::PutBack(std::function<void()> putBack) : putBack_(std::move(putBack)) {
+std::thread threadWithoutEndingSignals(std::function<void()> body) {
+  // Blocked here and so in the new thread from its first instruction on; then again as it was,
+  // also when no thread can be made.
+  const sigset_t ending = endingSignalSet(/*withFaults=*/false);
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &ending, &before);
+  struct Restore {
+    const sigset_t& mask;
+    ~Restore() { pthread_sigmask(SIG_SETMASK, &mask, nullptr); }
+  } restore{before};
+  try {
+    return std::thread(std::move(body));
+  } catch (const std::system_error& e) {
+    throw std::system_error(e.code(), "could not start a thread");
+  }
+}
+
+PutBack::PutBack(std::function<void()> putBack) : putBack_(std::move(putBack)), owner_(::getpid()) {
   for (auto& slot : changes) {
     PutBack* none = nullptr;
     if (slot.compare_exchange_strong(none, this)) return;
@@ -298,32 +355,86 @@ PutBack::~PutBack() {
 
 void PutBack::beforeChange() {
   if (endUnderWay()) joinTheEnd();
-  serveEndingSignals();
+  takeEndingSignals();
+}
+
+void PutBack::enter() {
+  if (depth_++ > 0) return;
+  // From standing: an end claims a change only under its lock or while it is being made.
+  State idle = State::standing;
+  state_.compare_exchange_strong(idle, State::beingMade);
+}
+
+void PutBack::leave() {
+  if (--depth_ > 0) return;
+  State made = State::beingMade;
+  if (state_.compare_exchange_strong(made, State::standing)) return;
+  // An end that waited long enough claimed the change while this work ran: the put-back ran, or
+  // runs, beside it, and the work may have made part of it anew. Once that run is done it goes
+  // again, under this lock; then this thread joins the end.
+  makerReturned_ = true;
+  while (state_.load() == State::beingPutBackBesideWork) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  State beside = State::backBesideWork;
+  if (state_.compare_exchange_strong(beside, State::beingPutBack)) {
+    run();
+    state_ = State::back;
+  }
+  joinTheEnd();
+}
+
+void PutBack::run() {
+  const PutBack* outer = std::exchange(puttingBackHere, this);
+  // Whatever fails while putting one back, the others are still put back.
+  try {
+    putBack_();
+  } catch (...) {
+  }
+  puttingBackHere = outer;
+}
+
+void PutBack::putBackAsAnEnd(std::chrono::steady_clock::time_point heldUntil) {
+  for (;;) {
+    State now = state_.load();
+    if (now == State::back) return;
+    // This thread's own run met an end: nothing more of it.
+    if ((now == State::beingPutBack || now == State::beingPutBackBesideWork) && puttingBackHere == this) return;
+    if (changing_.try_lock()) {
+      // Nobody holds it, or this thread does: its maker, ending inside its work.
+      if (now == State::beingPutBackBesideWork) {
+        // An end that waited long enough for this thread runs it: that run may wait for what this
+        // thread holds (a platform call under way), so this thread does not wait for it, and puts
+        // the change back itself.
+        run();
+        state_ = State::back;
+      } else if (now != State::beingPutBack && state_.compare_exchange_strong(now, State::beingPutBack)) {
+        run();
+        state_ = State::back;
+      }
+      changing_.unlock();
+      if (state_.load() == State::back) return;
+    } else if (now == State::beingMade && std::chrono::steady_clock::now() >= heldUntil) {
+      // Its maker is stuck, maybe waiting for this thread: waiting longer would leave it up.
+      if (state_.compare_exchange_strong(now, State::beingPutBackBesideWork)) {
+        run();
+        State running = State::beingPutBackBesideWork;
+        state_.compare_exchange_strong(running, State::backBesideWork);
+      }
+      continue;
+    } else if (now == State::backBesideWork && !makerReturned_.load()) {
+      // Its maker is still stuck: a second run comes only once its work returns.
+      return;
+    }
+    // Its maker is at work, or another end (or the maker, again) runs its put-back, however long
+    // that takes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 void putBackAll() {
-  const auto deadline = std::chrono::steady_clock::now() + kHeldChangeWait;
-  for (auto& slot : changes) {
-    PutBack* change = slot.load();
-    if (!change) continue;
-    for (;;) {
-      if (change->back_) break;
-      // This thread's own change, or one nobody is making.
-      if (change->changing_.try_lock()) {
-        if (!change->back_) runPutBack(change->putBack_);
-        change->back_ = true;
-        change->changing_.unlock();
-        break;
-      }
-      if (std::chrono::steady_clock::now() >= deadline) {
-        // Its maker is stuck, maybe waiting for this thread: waiting longer would leave it up.
-        runPutBack(change->putBack_);
-        change->back_ = true;
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
+  const auto heldUntil = std::chrono::steady_clock::now() + kHeldChangeWait;
+  const pid_t self = ::getpid();
+  for (auto& slot : changes)
+    if (PutBack* change = slot.load(); change && change->owner_ == self) change->putBackAsAnEnd(heldUntil);
 }
 
 bool endUnderWay() { return decided.load() != nullptr; }
@@ -348,36 +459,41 @@ void endNow(int status) {
   end(mine);
 }
 
-SignalRoute::SignalRoute(std::span<const int> signals, int fd) {
-  std::lock_guard<std::mutex> guard(routesLock());
-  for (int s : signals) {
-    const int before = routeTo[static_cast<std::size_t>(s)].exchange(fd + 1) - 1;
-    before_.emplace_back(s, before);
-    if (before >= 0) continue;
-    // What it did before, read before the handler can run.
-    ::sigaction(s, nullptr, &previous[s]);
-    struct sigaction action {};
-    action.sa_sigaction = onEndingSignal;
-    // While one is noted the others wait, so that they are served in the order they came.
-    action.sa_mask = endingSignalSet();
-    action.sa_flags = SA_SIGINFO | SA_RESTART;
-    ::sigaction(s, &action, nullptr);
+StopSignals::StopSignals(std::span<const int> stops, std::function<void(int)> onStop) {
+  takeEndingSignals();
+  Stops& st = program::stops();
+  std::lock_guard<std::mutex> guard(st.lock);
+  sigemptyset(&st.taken);
+  for (int s : stops) {
+    // One inherited as ignored is ignored again once the stops go.
+    if (ignoredBeforeTheRoute(s)) {
+      sigaddset(&st.noted, s);
+    } else {
+      sigdelset(&st.noted, s);
+    }
+    takeSignal(s);
+    sigaddset(&st.taken, s);
   }
+  st.onStop = std::move(onStop);
 }
 
-SignalRoute::~SignalRoute() {
-  std::lock_guard<std::mutex> guard(routesLock());
-  for (auto it = before_.rbegin(); it != before_.rend(); ++it) {
-    const auto [s, before] = *it;
-    if (before < 0) ::sigaction(s, &previous[s], nullptr);
-    routeTo[static_cast<std::size_t>(s)] = before + 1;
-  }
+StopSignals::~StopSignals() {
+  Stops& st = program::stops();
+  std::lock_guard<std::mutex> guard(st.lock);
+  st.onStop = nullptr;
+  sigemptyset(&st.taken);
+}
+
+void stopBegun(std::span<const int> stops) {
+  Stops& st = program::stops();
+  std::lock_guard<std::mutex> guard(st.lock);
+  for (int s : stops) sigaddset(&st.noted, s);
 }
 
 void takeOverEnds(std::string_view name) {
-  const std::size_t n = std::min(name.size(), sizeof programName - 1);
-  std::memcpy(programName, name.data(), n);
-  programName[n] = '\0';
+  const std::size_t n = std::min(name.size(), sizeof nameOfProgram - 1);
+  std::memcpy(nameOfProgram, name.data(), n);
+  nameOfProgram[n] = '\0';
   if (!reserve) reserve = std::malloc(kReserve);
   std::set_terminate(onTerminate);
   platform::setFaultEnd(endWithDesktopFault);
@@ -385,5 +501,7 @@ void takeOverEnds(std::string_view name) {
   const sigset_t ending = endingSignalSet();
   pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
 }
+
+std::string_view programName() { return nameOfProgram; }
 
 }  // namespace program

@@ -5,32 +5,65 @@
 // that writes a file makes a temporary one. Each is a PutBack, and is made only through its
 // change().
 //
-// The ends, and the threads they come on:
-//   - an exception nobody catches (no memory, no thread, no descriptor), on any thread, through
-//     the terminate handler: "<program>: cannot go on: <reason>", status 70;
-//   - a desktop fault (a journal that refuses a line, a recording that cannot be read), on the
-//     thread of the platform call: its line, status 70;
-//   - a signal whose default action ends the process, sent by another process (or by the system
-//     for a limit or a hang-up), on the thread that serves the signals: the stop requests' thread
-//     of the streaming programs, or one of our own, made with a program's first change: the end
-//     the signal gives unhandled. SIGINT and SIGTERM are a streaming program's stop, which is its
-//     own end. A fault the program raises itself (a real SIGSEGV, an abort) keeps its default
-//     action: the state it leaves cannot be trusted to put anything back;
-//   - the stop's deadline (audio/common/stop_requests.h) and whoever calls endNow().
+// The threads that may end the process, the end each gives, and what each may wait on first:
+//
+//   thread                                   | end                                  | waits on
+//   -----------------------------------------+--------------------------------------+---------
+//   any, through the terminate handler (an   | "<program>: cannot go on: <reason>", | (a)
+//   exception nobody catches)                | status 70                            |
+//   the thread of a platform call (a         | the fault's line, status 70          | (a)
+//   desktop fault)                           |                                      |
+//   the signals' thread (below)              | as the signal would, unhandled       | (a)
+//   the stop's deadline                      | the stop's status, 0 or 74           | (a)
+//   (audio/common/stop_requests.h)           |                                      |
+//   standard output's watch (output.h)       | as a lost line would: SIGPIPE, or 74 | (a)
+//   a maker whose work returns after an end  | the end under way                    | (b)
+//   put its change back                      |                                      |
+//
+//   (a) a change whose maker holds it: at most kHeldChangeWait; a put-back another end runs:
+//       until that run is done; standard error, for a line: at most a second.
+//   (b) the put-back an end runs of its change: until that run is done.
 //
 // Where ends meet (two threads, or a second end on the thread of the first):
 //   - the first end decides how the process ends; a later one only helps put back;
-//   - every end puts back every change that is not back yet, then the first thread that finds
-//     them all back ends the process as decided; the others sleep until it has;
+//   - each registered change is standing, being put back or back. Only the end that claims a
+//     standing change runs its put-back; any other end waits for that run to finish, so that no
+//     put-back ever runs twice at once. Then the first thread that finds every change back ends
+//     the process as decided; the others sleep until it has;
 //   - no end waits while it holds a change: a thread that is inside change() when it ends (its
-//     work failed) puts that change back itself, since it holds its lock;
-//   - an end waits for a change another thread is making at most kHeldChangeWait, then puts it
-//     back all the same: that thread is stuck (it may wait for this one);
+//     work failed) claims that change itself, since it holds its lock;
+//   - an end waits for a change whose maker holds it at most kHeldChangeWait, then claims it all
+//     the same: that maker is stuck (it may wait for this end). When the maker's work returns
+//     after that, while the process still runs, it puts the change back again under its own
+//     lock (its work may have made part of it anew), and an end waits for that second run;
 //   - after an end no change is made: a thread that calls change(), or whose PutBack goes, joins
 //     the end instead.
+//
+// The signals whose default action ends the process (endingSignals()) are taken, with the
+// program's first change or its first StopSignals, by one handler that is kept until the exit.
+// It only notes each one on a thread of its own, which ends the process as the signal would have
+// unhandled, once what stands is back (endBySignal); while a StopSignals exists its stops
+// (SIGINT, SIGTERM) go to the stop instead. A forked child does not serve its parent's route: a
+// signal there does what it did before the route was made, until the child makes its own.
+// Which signals count as the program's own, and keep the action they had before the route (a
+// state that raised them cannot be trusted to put anything back; a sanitizer still reports it):
+//
+//   signal                                          | the program's own when
+//   ------------------------------------------------+------------------------------------------
+//   SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP        | an instruction raised it (si_code > 0)
+//   SIGABRT (abort), any signal sent by raise(),    | sent by the process itself (si_code <= 0
+//   sigqueue() or kill() to itself                  | and the sender is this process)
+//   SIGPIPE, SIGXFSZ for its own write              | sent by the system for this process (the
+//                                                   | same: si_code <= 0, this process)
+//   SIGSYS                                          | never: a policy set from outside (seccomp)
+//                                                   | raises it, so it puts back first
+//
+// Every other one is sent from outside (another process, or the system for a limit or a hang-up)
+// and puts back first.
 #pragma once
 
 #include <signal.h>
+#include <sys/types.h>
 
 #include <atomic>
 #include <chrono>
@@ -38,7 +71,7 @@
 #include <mutex>
 #include <span>
 #include <string_view>
-#include <utility>
+#include <thread>
 #include <vector>
 
 namespace program {
@@ -46,7 +79,7 @@ namespace program {
 // The status of a run that could not go on (EX_SOFTWARE).
 inline constexpr int kCannotGoOn = 70;
 
-// How long an end waits for a change that another thread is making.
+// How long an end waits for a change whose maker holds it.
 inline constexpr std::chrono::milliseconds kHeldChangeWait{1000};
 
 // Every signal whose default action ends the process and that a handler can take, in number order
@@ -56,6 +89,12 @@ std::span<const int> endingSignals();
 // itself (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS): a thread that blocks those dies at
 // its first fault, before any handler (a sanitizer's) can report it.
 sigset_t endingSignalSet(bool withFaults = true);
+
+// Starts a thread that blocks the ending signals but those an instruction raises, so that the
+// handler of one sent from outside runs on the main thread (or another thread of the platform's),
+// one at a time and in the order they came. Throws std::system_error ("could not start a thread")
+// when no thread can be made.
+std::thread threadWithoutEndingSignals(std::function<void()> body);
 
 // A change to the user's system and how to put it back, registered for the object's life (at most
 // 16 at once; std::length_error beyond).
@@ -69,24 +108,48 @@ class PutBack {
   PutBack& operator=(const PutBack&) = delete;
 
   // Runs `work`, which makes the change, records it or puts it back, so that an end never puts
-  // back half of it. Before the first change, the signals that would end the process unhandled
-  // are taken, so that one that comes while the change stands puts it back first (a thread and a
+  // back half of it. Before the first change the ending signals are taken (above; a thread and a
   // pipe are made for them: std::system_error when they cannot be). During an end, joins it
-  // instead. Any thread; work may nest.
+  // instead; when an end claimed the change while `work` ran, puts it back again once `work` is
+  // done, then joins the end. Any thread; work may nest.
   template <typename Work>
   decltype(auto) change(Work&& work) {
     std::lock_guard<std::recursive_mutex> guard(changing_);
     beforeChange();
+    const Making making{*this};
     return work();
   }
 
  private:
   friend void putBackAll();
+  enum class State {
+    standing,                // no work of its maker's under way, no end has put it back
+    beingMade,               // its maker's work is under way (change())
+    beingPutBack,            // an end runs its put-back (or its maker, a second time)
+    beingPutBackBesideWork,  // an end that waited long enough runs it while its maker's work goes on
+    back,
+    backBesideWork  // put back beside its maker's work: the maker puts it back again when that returns
+  };
+  // The outermost work of a change: entered once its lock is held, left before it is let go.
+  struct Making {
+    PutBack& change;
+    explicit Making(PutBack& c) : change(c) { change.enter(); }
+    ~Making() { change.leave(); }
+  };
   void beforeChange();
+  void enter();
+  void leave();
+  // Claims the change and runs its put-back, or waits for the run another end has claimed.
+  void putBackAsAnEnd(std::chrono::steady_clock::time_point heldUntil);
+  void run();
 
   std::function<void()> putBack_;
+  // The process that registered it: a forked child has a copy, which is not its own to put back.
+  pid_t owner_;
   std::recursive_mutex changing_;
-  std::atomic<bool> back_ = false;  // put back by an end; set under changing_, or by an end that waited long enough
+  int depth_ = 0;  // of nested work, under changing_
+  std::atomic<State> state_ = State::standing;
+  std::atomic<bool> makerReturned_ = false;  // its maker's work returned after an end put it back
 };
 
 // Puts back every registered change that is not back yet, as an end does.
@@ -105,25 +168,33 @@ bool endUnderWay();
 // Ends with `status`, writing nothing.
 [[noreturn]] void endNow(int status);
 
-// Sends `signals` (ending signals) to `fd`, the write end of a pipe that does not block, until the
-// object goes, and then back where they went before: each one that comes from outside the program
-// is written there as one byte, its number, by a handler that does nothing else. One the program
-// raises itself takes the action it had before (its default, or a sanitizer's report).
-class SignalRoute {
+// The stops of a program that stops on signals (SIGINT and SIGTERM for the streaming programs).
+// One at a time.
+class StopSignals {
  public:
-  SignalRoute(std::span<const int> signals, int fd);
-  ~SignalRoute();
-  SignalRoute(const SignalRoute&) = delete;
-  SignalRoute& operator=(const SignalRoute&) = delete;
-
- private:
-  std::vector<std::pair<int, int>> before_;  // each signal and where it went before (-1: not routed)
+  // From now on each of `stops` sent from outside runs `onStop` with its number on the signals'
+  // thread, in the order the signals came, instead of ending the process; a stop inherited as
+  // ignored is taken too. `onStop` must not wait. Takes the ending signals for the process's life
+  // first (std::system_error when their thread or pipe cannot be made).
+  StopSignals(std::span<const int> stops, std::function<void(int signal)> onStop);
+  // Nothing goes to onStop once this returns. The stops end the process again (what stands put
+  // back first; one inherited as ignored is ignored again), or, once stopBegun(), are only noted.
+  ~StopSignals();
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
 };
+
+// The program's stop has begun: from now on until the exit, `stops` that no StopSignals takes are
+// only noted, so that one that comes as the run ends never changes how it ends. Any thread.
+void stopBegun(std::span<const int> stops);
 
 // What a program does first (runMain): an exception that nobody catches, on any thread, and a
 // desktop fault end through endWithFailure, with "<name>: cannot go on: <reason>" for the
 // exception; SIGXFSZ is ignored, so that a write past the file-size limit fails like any other;
 // the ending signals are unblocked, whatever mask the program inherited.
 void takeOverEnds(std::string_view name);
+
+// The name given to takeOverEnds ("program" before).
+std::string_view programName();
 
 }  // namespace program

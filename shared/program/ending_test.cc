@@ -5,9 +5,11 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <new>
@@ -185,6 +187,98 @@ TEST(EndingTest, AChangeWhoseMakerWaitsForTheEndIsPutBackAllTheSame) {
   EXPECT_FALSE(end.timedOut);
   EXPECT_EQ(end.status, kCannotGoOn);
   EXPECT_EQ(end.out, "tap put back\n");
+}
+
+// A put-back slower than the wait for a held change runs once: a second end waits for the run the
+// first one claimed, and the process ends once it is done. Before, the second end ran it again
+// after a second, beside the first ("begins" twice), and the first end exited during that run.
+TEST(EndingTest, APutBackSlowerThanTheWaitForAHeldChangeRunsOnce) {
+  const testing::ChildEnd end = testing::runInChild(
+      []() -> int {
+        takeOverEnds("tap");
+        static std::atomic<bool> begun{false};
+        PutBack tap([] {
+          writeStdout("begins\n");
+          begun = true;
+          std::this_thread::sleep_for(kHeldChangeWait + std::chrono::milliseconds(500));
+          writeStdout("ends\n");
+        });
+        tap.change([] {});
+        std::thread([] { endWithFailure("tap: cannot go on: out of memory"); }).detach();
+        while (!begun) std::this_thread::yield();
+        endBySignal(SIGHUP);
+      },
+      std::chrono::seconds(10));
+  EXPECT_FALSE(end.timedOut);
+  EXPECT_EQ(end.out, "begins\nends\n");
+  EXPECT_TRUE(end.exited);
+  EXPECT_EQ(end.status, kCannotGoOn);
+}
+
+// A maker stuck in its work past the wait has its change put back beside it; when its work then
+// returns, while that run still goes, it puts the change back again under its own lock (the work
+// may have made it anew) and joins the end, which waits for that second run. Before, the change
+// the work made after the put-back stood when the process ended.
+TEST(EndingTest, AMakerWhoseWorkReturnsAfterAnEndPutsItsChangeBackAgain) {
+  const testing::ChildEnd end = testing::runInChild(
+      []() -> int {
+        takeOverEnds("tap");
+        static std::atomic<int> runs{0};
+        PutBack tap([] {
+          writeStdout("put back\n");
+          // The first run is slow (a teardown behind a platform call): the work returns meanwhile.
+          if (runs++ == 0) std::this_thread::sleep_for(std::chrono::seconds(1));
+        });
+        tap.change([] {
+          std::thread([] { endWithFailure("tap: cannot go on: out of memory"); }).detach();
+          while (runs == 0) std::this_thread::yield();
+          writeStdout("made anew\n");
+        });
+        writeStdout("the maker went on\n");
+        return 0;
+      },
+      std::chrono::seconds(10));
+  EXPECT_FALSE(end.timedOut);
+  EXPECT_EQ(end.out, "put back\nmade anew\nput back\n");
+  EXPECT_TRUE(end.exited);
+  EXPECT_EQ(end.status, kCannotGoOn);
+}
+
+// A child forked after the signals were taken does not serve its parent's route: a signal sent to
+// it ends it as it would have (putting back the child's own change, once it has made one), and the
+// parent goes on untouched. Before, the child's signal went down the parent's pipe: the parent put
+// back its change and ended by that signal, and the child went on.
+TEST(EndingTest, AForkedChildDoesNotServeItsParentsRoute) {
+  for (const bool childChanges : {false, true}) {
+    const testing::ChildEnd end = testing::runInChild(
+        [childChanges]() -> int {
+          takeOverEnds("dump");
+          PutBack parents([] { writeStdout("the parent's change put back\n"); });
+          parents.change([] {});
+          const pid_t child = fork();
+          if (child == 0) {
+            PutBack own([] { writeStdout("the child's change put back\n"); });
+            if (childChanges) own.change([] {});
+            testing::sendFromAnotherProcess(SIGUSR1);
+            // Not for ever: it holds the test's pipes.
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+            _exit(0);
+          }
+          int raw = 0;
+          while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
+          }
+          writeStdout(WIFSIGNALED(raw) ? "the child ended by " + std::to_string(WTERMSIG(raw)) + "\n"
+                                       : std::string("the child exited\n"));
+          return 0;
+        },
+        std::chrono::seconds(10));
+    EXPECT_FALSE(end.timedOut) << childChanges;
+    EXPECT_TRUE(end.exited) << childChanges;
+    EXPECT_EQ(end.status, 0) << childChanges;
+    EXPECT_EQ(end.out, std::string(childChanges ? "the child's change put back\n" : "") + "the child ended by " +
+                           std::to_string(SIGUSR1) + "\n")
+        << childChanges;
+  }
 }
 
 // Every signal whose default action ends the process is taken, and none other: each number is

@@ -3,9 +3,15 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
+#include <string>
 #include <string_view>
+#include <thread>
 
 namespace program {
+
+// The status of a run whose result could not be written.
+inline constexpr int kResultLost = 74;
 
 // Writes the bytes to standard output at once, with no buffering of the standard library's (so
 // that plain lines keep their place before a document, and a line goes out in one write), one
@@ -23,5 +29,41 @@ int stdoutWriteError();
 // host that went away, a full disk), unless set again; an empty function takes it back, and no
 // call is under way once that returns. A streaming program stops then.
 void whenStdoutLost(std::function<void()> onLost);
+
+// Records that the result is lost as a failed write with `error` would (the run ends with 74 and
+// its line), unless a write failed first. For a loss seen without a write.
+void noteStdoutLost(int error);
+
+// The line of a run whose result could not be written: "<program>: the result could not be
+// written to standard output: <the error's description>".
+std::string lostResultLine(std::string_view program, int error);
+
+// Ends the program as its next line would end it now that standard output's reader is gone, once
+// what stands is back: by SIGPIPE, or, where SIGPIPE is ignored, with 74 and the lost result's
+// line.
+[[noreturn]] void endAsALostLineWould();
+
+// Watches standard output, while it exists, for its reader going away while nothing is written: a
+// host that goes away (a crash too) closes its end of the pipe or socket, and poll() reports that
+// without a write. A file or a terminal has no reader to lose and is not watched. Waiting costs
+// nothing: the watch's thread sleeps in poll() until the reader goes or the watch does.
+class StdoutWatch {
+ public:
+  // `onGone` runs once, on the watch's thread, when the reader has gone, unless the watch has
+  // gone first. The thread and its pipe are made here (std::system_error when they cannot be).
+  explicit StdoutWatch(std::function<void()> onGone);
+  // No call of onGone is under way or to come once this returns; one that never returns (an end)
+  // holds this up until the process ends.
+  ~StdoutWatch();
+  StdoutWatch(const StdoutWatch&) = delete;
+  StdoutWatch& operator=(const StdoutWatch&) = delete;
+
+ private:
+  std::function<void()> onGone_;
+  int wake_[2] = {-1, -1};
+  std::mutex mutex_;
+  bool gone_ = false;  // under mutex_
+  std::thread thread_;
+};
 
 }  // namespace program

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/desktop.h"
 #include "platform/utf8.h"
@@ -28,7 +27,7 @@ void holdClosedStandardDescriptors() {
   }
 }
 
-std::string programName(const std::string& path) {
+std::string fileName(const std::string& path) {
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -37,7 +36,7 @@ std::string programName(const std::string& path) {
 
 int runMain(int argc, char** argv, Run run) {
   // Before anything can fail.
-  takeOverEnds(programName(argc > 0 && argv[0] ? argv[0] : "program"));
+  takeOverEnds(fileName(argc > 0 && argv[0] ? argv[0] : "program"));
   holdClosedStandardDescriptors();
   // A journal that cannot be kept ends the program before it does anything.
   platform::journal::start();
@@ -52,9 +51,8 @@ int runMain(int argc, char** argv, Run run) {
   if (std::fflush(stdout) != 0 && error == 0) error = errno != 0 ? errno : EIO;
   if (error == 0 && std::ferror(stdout)) error = EIO;
   if (error == 0) return status;
-  const std::string name = args.empty() ? "program" : programName(args[0]);
-  std::fprintf(stderr, "%s: the result could not be written to standard output: %s\n", name.c_str(),
-               std::strerror(error));
+  const std::string line = lostResultLine(args.empty() ? "program" : fileName(args[0]), error) + "\n";
+  std::fputs(line.c_str(), stderr);
   return kResultLost;
 }
 

@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "shared/program/output.h"
+
 namespace program {
 
 using Run = int (*)(const std::vector<std::string>& args);
-
-// The status of a run whose result could not be written.
-inline constexpr int kResultLost = 74;
 
 // Runs the program and returns its exit status. The arguments reach `run` as UTF-8, each
 // ill-formed sequence replaced by U+FFFD as the platform's argument list does, so that nothing

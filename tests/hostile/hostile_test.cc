@@ -272,6 +272,15 @@ std::string toneTapWorld(int rate, int frames, const std::string& now = "2025-01
 }
 constexpr const char* kTapDestroyed = R"("op":"destroyProcessTap")";
 
+// A process whose audio the recogniser turns into these results ("script" entries), 10 times
+// faster than real time.
+std::string transcribedTapWorld(const std::string& script) {
+  return R"({"timeScale": 10, "audio": {"processes": [{"object": 201, "pid": 500, "running": 1}],
+    "devices": [{"id": 80, "uid": "Speakers"}], "defaultSystemOutputDevice": 80, "tap": {"sampleRate": 100}},
+    "speech": {"script": [)" +
+         script + "]}}";
+}
+
 std::size_t countOf(const std::string& text, const std::string& part) {
   std::size_t n = 0;
   for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
@@ -518,14 +527,7 @@ std::vector<Row> hostGoneRows() {
   const Streamer streamers[] = {
       {"micRelay", {}, kMicWorld, "", kMicRestored},
       {"processAudioTap", {"stream-audio", "500"}, toneTapWorld(48000, 480), std::nullopt, kTapDestroyed},
-      {"processAudioTap",
-       {"transcribe", "500"},
-       R"({"timeScale": 10, "audio": {"processes": [{"object": 201, "pid": 500, "running": 1}],
-         "devices": [{"id": 80, "uid": "Speakers"}], "defaultSystemOutputDevice": 80, "tap": {"sampleRate": 100}},
-         "speech": {"script": [)" +
-           results + "]}}",
-       std::nullopt,
-       kTapDestroyed},
+      {"processAudioTap", {"transcribe", "500"}, transcribedTapWorld(results), std::nullopt, kTapDestroyed},
   };
   std::vector<Row> list;
   for (const Streamer& s : streamers) {
@@ -548,6 +550,32 @@ std::vector<Row> hostGoneRows() {
                     .send = Send{SIGTERM, 2},
                     .journalEnd = s.putBack});
   }
+  // With nothing more to write: one line, then silence, a quiet microphone, no meeting. The
+  // reader's going is seen without a write, and the program ends within about a second, as its
+  // next line would have ended it. Before, each went on (the tap up, the microphone captured)
+  // until a line came.
+  const auto endsSoonAfterTheReaderGoes = [](const Outcome& o) {
+    EXPECT_GE(o.secondsAfterClose, 0) << "the reader did not go";
+    EXPECT_LT(o.secondsAfterClose, 2 * timeScale());
+  };
+  const std::string quietMicrophone = R"({"timeScale": 10, "audio": {"defaultInputDevice": 3, "devices": [
+    {"id": 3, "name": "MacBook Pro Microphone", "input": true, "nominalSampleRate": 16000}]},
+    "speech": {"script": [{"after": 0.1, "text": "Hello"}]}})";
+  // clang-format off
+  const Row silent[] = {
+      {.name = "stdout-reader-gone-silent", .program = "processAudioTap",
+       .world = transcribedTapWorld(R"({"after": 0.1, "text": "only"})"), .args = {"transcribe", "500"},
+       .output = Output::closedAfterLine, .status = 74,
+       .err = "processAudioTap: the result could not be written to standard output: Broken pipe\n",
+       .journalEnd = kTapDestroyed, .more = endsSoonAfterTheReaderGoes},
+      {.name = "stdout-reader-gone-silent", .program = "speech-transcribe", .world = quietMicrophone,
+       .output = Output::closedAfterLine, .status = std::nullopt, .signal = SIGPIPE, .input = "",
+       .more = endsSoonAfterTheReaderGoes},
+      {.name = "stdout-reader-gone-silent", .program = "meeting-watch", .at = WorldAt::none,
+       .output = Output::closedAfterLine, .status = std::nullopt, .signal = SIGPIPE, .more = endsSoonAfterTheReaderGoes},
+  };
+  // clang-format on
+  for (const Row& row : silent) list.push_back(row);
   return list;
 }
 
@@ -1006,6 +1034,42 @@ TEST(HostileTest, EverySignalThatEndsAStreamPutsBackFirst) {
                     .journalEnd = kTapDestroyed});
   }
   EXPECT_GE(list.size(), 2 * 45u) << "fewer ending signals than Linux has";
+  checkFourAtATime(list);
+}
+
+// A stop sent again and again, without pause, until the program is gone (a host that signals until
+// its child has ended, a held Ctrl+C): the first stops the stream, every later one is only noted,
+// and the run ends with 0, everything put back. Before, a stop that came once the stop requests
+// were gone had its default action back and ended about half of these runs by the signal. Five
+// runs of each.
+TEST(HostileTest, AStopStormEndsTheRunAsItsFirstStopDoes) {
+  using std::chrono::milliseconds;
+  struct Streamer {
+    const char* program;
+    std::vector<std::string> args;
+    std::string world;
+    std::optional<std::string> input;
+    const char* started;
+    const char* putBack;
+  };
+  const Streamer streamers[] = {
+      {"micRelay", {}, kMicWorld, "", "streaming started at", kMicRestored},
+      {"processAudioTap", {"stream-audio", "500"}, toneTapWorld(48000, 480), std::nullopt, "Audio streaming started.",
+       kTapDestroyed},
+      {"processAudioTap", {"transcribe", "500"}, transcribedTapWorld(""), std::nullopt, "Transcription started.",
+       kTapDestroyed},
+  };
+  std::vector<Row> list;
+  for (const Streamer& s : streamers)
+    for (const int signal : {SIGINT, SIGTERM})
+      for (int run = 0; run < 5; ++run)
+        list.push_back({.name = "stop-storm",
+                        .program = s.program,
+                        .world = s.world,
+                        .args = s.args,
+                        .input = s.input,
+                        .send = Send{signal, 0, milliseconds(0), s.started, 0, /*storm=*/true},
+                        .journalEnd = s.putBack});
   checkFourAtATime(list);
 }
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -287,6 +288,26 @@ Outcome run(const Invocation& inv) {
     }
   } during;
   if (inv.whileRunning) during.thread = std::thread(inv.whileRunning, static_cast<int>(pid));
+  // The storm's thread sends until the child has ended (not yet reaped, so the pid is still its
+  // own), and is joined before the child is reaped.
+  struct Storm {
+    std::thread thread;
+    std::atomic<bool> stop{false};
+    void end() {
+      stop = true;
+      if (thread.joinable()) thread.join();
+    }
+    ~Storm() { end(); }
+  } storm;
+  const auto startStorm = [&] {
+    storm.thread = std::thread([&storm, pid, signal = inv.send->signal] {
+      while (!storm.stop) {
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) return;
+        kill(pid, signal);
+      }
+    });
+  };
 
   const auto scaled = [](std::chrono::milliseconds d) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(d * timeScale());
@@ -297,7 +318,7 @@ Outcome run(const Invocation& inv) {
   const bool byError = inv.send && !byLines && !inv.send->afterError.empty();
   auto signalAt = start + (inv.send && !byLines ? scaled(inv.send->after) : std::chrono::milliseconds(0));
   bool errorSeen = false;
-  std::optional<std::chrono::steady_clock::time_point> sentAt;
+  std::optional<std::chrono::steady_clock::time_point> sentAt, closedAt;
   std::size_t linesOut = 0;
   const bool held = inv.output == Output::heldUntilSignal;
   // Read both pipes (each that is read) until they close or the deadline passes.
@@ -314,6 +335,7 @@ Outcome run(const Invocation& inv) {
     if (byLines ? linesOut < static_cast<std::size_t>(inv.send->afterLines) : now < signalAt) return;
     kill(pid, inv.send->signal);
     if (inv.send->thenSignal) kill(pid, inv.send->thenSignal);
+    if (inv.send->storm) startStorm();
     sentAt = now;
     if (held) fds[0] = out.read;
   };
@@ -361,6 +383,7 @@ Outcome run(const Invocation& inv) {
             sinks[i]->find('\n') != std::string::npos) {
           (i == 0 ? out : err).closeRead();
           fds[i] = -1;
+          if (i == 0) closedAt = std::chrono::steady_clock::now();
         }
       } else if (n == 0 || errno != EINTR) {
         fds[i] = -1;
@@ -382,12 +405,16 @@ Outcome run(const Invocation& inv) {
   rusage usage{};
   for (;;) {
     trySend();
-    pid_t done = wait4(pid, &wstatus, WNOHANG, &usage);
-    if (done == pid) break;
-    if (done < 0 && errno != EINTR) fail("wait4");
+    siginfo_t ended{};
+    if (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid) {
+      storm.end();
+      wait4(pid, &wstatus, 0, &usage);
+      break;
+    }
     if (outcome.timedOut || std::chrono::steady_clock::now() >= deadline) {
       outcome.timedOut = true;
       kill(pid, SIGKILL);
+      storm.end();
       wait4(pid, &wstatus, 0, &usage);
       break;
     }
@@ -397,6 +424,7 @@ Outcome run(const Invocation& inv) {
   if (outFile) outcome.out = contents(outFile->path());
   outcome.seconds = std::chrono::duration<double>(end - start).count();
   if (sentAt) outcome.secondsAfterSignal = std::chrono::duration<double>(end - *sentAt).count();
+  if (closedAt) outcome.secondsAfterClose = std::chrono::duration<double>(end - *closedAt).count();
   auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
   outcome.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   if (WIFEXITED(wstatus)) outcome.status = WEXITSTATUS(wstatus);

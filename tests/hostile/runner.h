@@ -37,6 +37,9 @@ struct Send {
   std::chrono::milliseconds after{0};
   std::string afterError{};
   int thenSignal = 0;  // sent right after `signal`, when not 0
+  // Sent again and again, without pause, until the child is gone (a host that signals until its
+  // child has ended, a held Ctrl+C).
+  bool storm = false;
 };
 
 struct Invocation {
@@ -73,6 +76,7 @@ struct Outcome {
   double seconds = 0;              // wall clock, start to end
   double cpuSeconds = 0;           // the child's processor time, user and system: steady on a busy machine
   double secondsAfterSignal = -1;  // from the signal sent to the end; -1 when none was sent
+  double secondsAfterClose = -1;   // from the reader of standard output going (closedAfterLine) to the end
   std::string worldPath;           // the file SIMDESK_WORLD named, for expected messages
 };
 
