@@ -16,13 +16,13 @@ namespace files {
 
 namespace {
 
-// The mode an ordinary new file gets: 0666 less the umask. The umask can only be read by
-// setting it; the programs that ask are single-threaded.
-mode_t newFileMode() {
+// The umask, read before main while the process has one thread: it can only be read by setting
+// it, and a file another thread made between the two calls would get the mask set there.
+const mode_t kUmask = [] {
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  return 0666 & ~mask;
-}
+  return mask;
+}();
 
 // Where the file name starts: the folder is what comes before.
 std::size_t nameStart(const std::string& path) {
@@ -30,8 +30,21 @@ std::size_t nameStart(const std::string& path) {
   return slash == std::string::npos ? 0 : slash + 1;
 }
 
-// A regular file, new or not: a temporary beside it, filled and renamed over it.
-int replaceFile(const std::string& path, std::string_view contents, Replacement how) {
+// The new file takes the replaced file's owner where this process may give it (owner and group,
+// else the group alone; a refusal leaves it ours), then its permission bits: a change of owner
+// clears mode bits, and a set-user-ID or set-group-ID bit is never carried onto a new file.
+// Without a replaced file it gets the mode a new file gets under the umask.
+int giveModeAndOwner(int fd, const struct stat* replaced) {
+  if (replaced == nullptr) return ::fchmod(fd, 0666 & ~kUmask) == 0 ? 0 : errno;
+  if (::fchown(fd, replaced->st_uid, replaced->st_gid) != 0)
+    (void)::fchown(fd, static_cast<uid_t>(-1), replaced->st_gid);
+  return ::fchmod(fd, replaced->st_mode & 0777) == 0 ? 0 : errno;
+}
+
+// A regular file, new or not (`replaced`: what it was, when its mode and owner are taken): a
+// temporary beside it, filled and renamed over it.
+int replaceFile(const std::string& path, std::string_view contents, Replacement how,
+                const struct stat* replaced = nullptr) {
   const std::size_t start = nameStart(path);
   // Named after the target, cut so that a target name of any allowed length leaves room.
   std::string temporary = path.substr(0, start) + "." + path.substr(start, 64) + ".XXXXXX";
@@ -50,10 +63,9 @@ int replaceFile(const std::string& path, std::string_view contents, Replacement 
       }))
     return error;
 
-  int error = 0;
-  if (!program::writeAll(fd, contents) || (!how.ownerOnly && ::fchmod(fd, newFileMode()) != 0) ||
-      (how.synced && ::fsync(fd) != 0))
-    error = errno;
+  int error = program::writeAll(fd, contents) ? 0 : errno;
+  if (error == 0 && !how.ownerOnly) error = giveModeAndOwner(fd, replaced);
+  if (error == 0 && how.synced && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   removed.change([&] {
     if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
@@ -109,7 +121,7 @@ int writeFileAtomically(const std::string& path, std::string_view contents, Repl
   // Replaced where it lies, past any link (/dev/stdout to a file too), so that a link stays one.
   char real[PATH_MAX];
   if (::realpath(path.c_str(), real) == nullptr) return errno;
-  return replaceFile(real, contents, how);
+  return replaceFile(real, contents, how, &target);
 }
 
 std::string describeError(int error) { return std::strerror(error); }

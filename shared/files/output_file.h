@@ -10,15 +10,15 @@ namespace files {
 
 // How the new file is made.
 struct Replacement {
-  // Readable by its owner only (mode 0600, whatever the umask), or else the mode a new file gets
-  // under the umask.
+  // Readable by its owner only (mode 0600, whatever the umask and whatever file it replaces), or
+  // else as below.
   bool ownerOnly = false;
   // Synced before the rename, so that after a crash the path holds the old file or the whole new
   // one. Left out where a wait for the disk would hold up a stream.
   bool synced = true;
   // The path is taken for what it leads to (below). Off for a fixed name in a folder that others
   // write to (the desktop's /tmp): whatever stands at the path, a link or FIFO someone planted
-  // there too, is replaced by the new file, never followed or opened.
+  // there too, is replaced by the new file, never followed or opened, nor its owner or mode taken.
   bool followed = true;
 };
 
@@ -26,8 +26,11 @@ struct Replacement {
 // (unless `followed` is off: then as for a regular file):
 // - nothing yet, or a regular file: replaced so that a reader sees the old file or the whole new
 //   one, never part of it. A temporary file of an unpredictable name is created exclusively
-//   (O_EXCL, mode 0600) in the file's folder, filled, given its mode, and renamed over the file.
-//   On any failure the temporary file is removed and the file is left as it was.
+//   (O_EXCL, mode 0600) in the file's folder, filled, given its mode, and renamed over the file:
+//   a new file's mode under the umask the process started with, or the replaced file's permission
+//   bits (never set-user-ID or set-group-ID) and, where the process may give them, its owner and
+//   group (else its group alone). A hard link to the old file keeps the old content. On any
+//   failure the temporary file is removed and the file is left as it was.
 // - a symbolic link (or a chain of them, or one to a file not made yet; a relative target is read
 //   from the link's own folder): the file it leads to is replaced so, in that file's folder; the
 //   link stays. /dev/stdout and /proc/self/fd/N that lead to a regular file are such links.

@@ -77,27 +77,56 @@ TEST(OutputFileTest, ReplacesAnExistingFileWhole) {
   EXPECT_THAT(folder.names(), ElementsAre("out.json"));
 }
 
-TEST(OutputFileTest, NewFileGetsTheModeOfTheUmaskOrItsOwnersOnly) {
+// The mode and owner of the file written: a new file's from the umask the process started with
+// (the umask at the call is another, which only a read at the call would see), a replaced file's
+// its own, and never those of a file planted at a path that is not followed. As root the replaced
+// file belongs to another user first, whose owner the new one takes too.
+TEST(OutputFileTest, TheFileGetsTheModeAndOwnerItShould) {
   struct Case {
     const char* name;
     Replacement how;
-    mode_t umask, mode;
+    mode_t before;  // the existing file's mode; 0: no file
+    mode_t umask;   // the process's umask around the call
+    mode_t mode;    // the new file's; 0: the mode of a new file under the umask at start
+    bool theirs;    // it belongs to the replaced file's owner (as root)
   };
   const Case cases[] = {
-      {"under the umask", {}, 027, 0640},
-      {"owner only", {.ownerOnly = true, .synced = false}, 0, 0600},
+      {"new file", {}, 0, 027, 0, false},
+      {"new file, owner only", {.ownerOnly = true, .synced = false}, 0, 0, 0600, false},
+      {"replaced file of mode 0600", {}, 0600, 022, 0600, true},
+      {"replaced file of mode 0640", {}, 0640, 022, 0640, true},
+      {"replaced set-user-ID and set-group-ID file", {}, 06755, 022, 0755, true},
+      {"planted at a path not followed", {.followed = false}, 0700, 027, 0, false},
   };
+  const mode_t started = ::umask(0);
+  ::umask(started);
+  const bool root = ::geteuid() == 0;
+  constexpr uid_t kOther = 1234;
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Folder folder;
+    const std::string path = folder / "out.json";
+    if (c.before != 0) {
+      std::ofstream(path) << "an older document";
+      // Owner first: a change of owner clears the set-user-ID and set-group-ID bits.
+      if (root) {
+        ASSERT_EQ(::chown(path.c_str(), kOther, kOther), 0);
+      }
+      ASSERT_EQ(::chmod(path.c_str(), c.before), 0);
+    }
     const mode_t saved = ::umask(c.umask);
-    const int error = writeFileAtomically(folder / "out.json", "x", c.how);
+    const int error = writeFileAtomically(path, "x", c.how);
     ::umask(saved);
-    ASSERT_EQ(error, 0) << c.name;
+    ASSERT_EQ(error, 0);
     struct stat st {};
-    ASSERT_EQ(::stat((folder / "out.json").c_str(), &st), 0) << c.name;
-    EXPECT_EQ(st.st_mode & 07777, c.mode) << c.name;
-    EXPECT_THAT(folder.names(), ElementsAre("out.json")) << c.name;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.mode != 0 ? c.mode : 0666 & ~started);
+    const bool theirs = root && c.theirs;
+    EXPECT_EQ(st.st_uid, theirs ? kOther : ::geteuid());
+    EXPECT_EQ(st.st_gid, theirs ? kOther : ::getegid());
+    EXPECT_THAT(folder.names(), ElementsAre("out.json"));
   }
+  if (!root) std::cout << "[ SKIPPED  ] the owner of a replaced file: giving a file away needs privileges\n";
 }
 
 TEST(OutputFileTest, FailuresLeaveNothingBehind) {
