@@ -24,6 +24,14 @@ const mode_t kUmask = [] {
   return mask;
 }();
 
+// Closes a descriptor when it goes.
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
 // Where the file name starts: the folder is what comes before.
 std::size_t nameStart(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -75,9 +83,11 @@ int replaceFile(const std::string& path, std::string_view contents, Replacement 
   return error;
 }
 
-// A device, FIFO or socket: written where it is, since a file renamed over it would take its
-// place, and neither a temporary nor a rename is possible where it lies (/dev/fd).
-int writeInPlace(const std::string& path, std::string_view contents) {
+// A device, FIFO or socket, opened through the descriptor that found it (the same inode, whatever
+// has been put at the path since) and written where it is: a file renamed over it would take its
+// place. A socket cannot be opened (ENXIO).
+int writeInPlace(int found, std::string_view contents) {
+  const std::string path = "/proc/self/fd/" + std::to_string(found);
   const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno;
   int error = program::writeAll(fd, contents) ? 0 : errno;
@@ -108,17 +118,22 @@ int writeFileAtomically(const std::string& path, std::string_view contents, Repl
   if (path.back() == '/') return EISDIR;
   if (!how.followed) return replaceFile(path, contents, how);
 
-  struct stat target {};
-  if (::stat(path.c_str(), &target) != 0) {
+  // Found through a descriptor that opens nothing (O_PATH), and decided by what it found: a regular
+  // file is never opened for writing, which would need a right the rename does not need and tell
+  // whoever watches the file that it was written.
+  const Descriptor found{::open(path.c_str(), O_PATH | O_CLOEXEC)};
+  if (found.fd < 0) {
     if (errno != ENOENT) return errno;
     // A new file, made where the links lead if the path is a link to nothing yet.
     std::string file = path;
     if (const int error = followLinks(file)) return error;
     return replaceFile(file, contents, how);
   }
+  struct stat target {};
+  if (::fstat(found.fd, &target) != 0) return errno;
   if (S_ISDIR(target.st_mode)) return EISDIR;
-  if (!S_ISREG(target.st_mode)) return writeInPlace(path, contents);
-  // Replaced where it lies, past any link (/dev/stdout to a file too), so that a link stays one.
+  if (!S_ISREG(target.st_mode)) return writeInPlace(found.fd, contents);
+  // Replaced where it lies, past any link, so that a link stays one.
   char real[PATH_MAX];
   if (::realpath(path.c_str(), real) == nullptr) return errno;
   return replaceFile(real, contents, how, &target);

@@ -35,7 +35,8 @@ struct Replacement {
 //   from the link's own folder): the file it leads to is replaced so, in that file's folder; the
 //   link stays. /dev/stdout and /proc/self/fd/N that lead to a regular file are such links.
 // - a character or block device, a FIFO or a socket (/dev/fd/N of a pipe, a terminal): opened
-//   and written in place, whole; nothing is made or renamed. A socket cannot be opened (ENXIO).
+//   through what was found at the path, so that nothing put there since is written, and written
+//   in place, whole; nothing is made or renamed. A socket cannot be opened (ENXIO).
 // - a folder: EISDIR, as is a path ending in '/'. An empty path: ENOENT.
 // Returns 0, or the error number of the step that failed.
 int writeFileAtomically(const std::string& path, std::string_view contents, Replacement how = {});
