@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -83,6 +84,33 @@ int replaceFile(const std::string& path, std::string_view contents, Replacement 
   return error;
 }
 
+// The descriptor a path names as a shell's own redirections take it (/dev/stdout, /dev/stderr,
+// /dev/fd/N, /proc/self/fd/N), or -1 for any other path.
+int namedDescriptor(const std::string& path) {
+  if (path == "/dev/stdout") return STDOUT_FILENO;
+  if (path == "/dev/stderr") return STDERR_FILENO;
+  for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (!path.starts_with(folder)) continue;
+    const char* first = path.data() + folder.size();
+    const char* last = path.data() + path.size();
+    int fd = -1;
+    const auto [end, error] = std::from_chars(first, last, fd);
+    return first != last && error == std::errc() && end == last ? fd : -1;
+  }
+  return -1;
+}
+
+// Written through the descriptor itself, as a shell writes to its redirections: appended or at its
+// position, so that what was written through it before and after stays. Its link followed to the
+// file and replaced would lose both. Standard output closed at start is held read-only (runMain):
+// it fails here as the closed descriptor would.
+int writeThrough(int fd, std::string_view contents) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0) return errno;
+  if ((flags & O_ACCMODE) == O_RDONLY) return EBADF;
+  return program::writeAll(fd, contents) ? 0 : errno;
+}
+
 // A device, FIFO or socket, opened through the descriptor that found it (the same inode, whatever
 // has been put at the path since) and written where it is: a file renamed over it would take its
 // place. A socket cannot be opened (ENXIO).
@@ -117,6 +145,7 @@ int writeFileAtomically(const std::string& path, std::string_view contents, Repl
   if (path.empty()) return ENOENT;
   if (path.back() == '/') return EISDIR;
   if (!how.followed) return replaceFile(path, contents, how);
+  if (const int fd = namedDescriptor(path); fd >= 0) return writeThrough(fd, contents);
 
   // Found through a descriptor that opens nothing (O_PATH), and decided by what it found: a regular
   // file is never opened for writing, which would need a right the rename does not need and tell

@@ -24,6 +24,10 @@ struct Replacement {
 
 // Writes `contents` to `path`. What happens depends on what the path names, links followed
 // (unless `followed` is off: then as for a regular file):
+// - /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N: written through that descriptor of
+//   the process, as a shell's own redirections are (appended, or at its position); nothing is
+//   made, replaced or renamed. One that is not open or is open read-only (standard output closed
+//   at start, which runMain holds read-only): EBADF.
 // - nothing yet, or a regular file: replaced so that a reader sees the old file or the whole new
 //   one, never part of it. A temporary file of an unpredictable name is created exclusively
 //   (O_EXCL, mode 0600) in the file's folder, filled, given its mode, and renamed over the file:
@@ -33,10 +37,10 @@ struct Replacement {
 //   failure the temporary file is removed and the file is left as it was.
 // - a symbolic link (or a chain of them, or one to a file not made yet; a relative target is read
 //   from the link's own folder): the file it leads to is replaced so, in that file's folder; the
-//   link stays. /dev/stdout and /proc/self/fd/N that lead to a regular file are such links.
-// - a character or block device, a FIFO or a socket (/dev/fd/N of a pipe, a terminal): opened
-//   through what was found at the path, so that nothing put there since is written, and written
-//   in place, whole; nothing is made or renamed. A socket cannot be opened (ENXIO).
+//   link stays.
+// - a character or block device, a FIFO or a socket (a named pipe, a terminal): opened through
+//   what was found at the path, so that nothing put there since is written, and written in place,
+//   whole; nothing is made or renamed. A socket cannot be opened (ENXIO).
 // - a folder: EISDIR, as is a path ending in '/'. An empty path: ENOENT.
 // Returns 0, or the error number of the step that failed.
 int writeFileAtomically(const std::string& path, std::string_view contents, Replacement how = {});
