@@ -17,8 +17,9 @@ struct Replacement {
   // one. Left out where a wait for the disk would hold up a stream.
   bool synced = true;
   // The path is taken for what it leads to (below). Off for a fixed name in a folder that others
-  // write to (the desktop's /tmp): whatever stands at the path, a link or FIFO someone planted
-  // there too, is replaced by the new file, never followed or opened, nor its owner or mode taken.
+  // write to (the desktop's /tmp): what stands at the path, a link or FIFO someone planted there
+  // too, is never followed or opened, nor its owner or mode taken. It is replaced by the new file,
+  // or, where another user planted it in a sticky folder, left as it is (the rename fails: EPERM).
   bool followed = true;
 };
 
@@ -33,8 +34,9 @@ struct Replacement {
 //   (O_EXCL, mode 0600) in the file's folder, filled, given its mode, and renamed over the file:
 //   a new file's mode under the umask the process started with, or the replaced file's permission
 //   bits (never set-user-ID or set-group-ID) and, where the process may give them, its owner and
-//   group (else its group alone). A hard link to the old file keeps the old content. On any
-//   failure the temporary file is removed and the file is left as it was.
+//   group (else its group alone). A hard link to the old file keeps the old content. In a folder
+//   the process may not write: EACCES. On any failure the temporary file is removed and the file
+//   is left as it was.
 // - a symbolic link (or a chain of them, or one to a file not made yet; a relative target is read
 //   from the link's own folder): the file it leads to is replaced so, in that file's folder; the
 //   link stays.
@@ -42,7 +44,9 @@ struct Replacement {
 //   what was found at the path, so that nothing put there since is written, and written in place,
 //   whole; nothing is made or renamed. A socket cannot be opened (ENXIO).
 // - a folder: EISDIR, as is a path ending in '/'. An empty path: ENOENT.
-// Returns 0, or the error number of the step that failed.
+// Returns 0, or the error number of the step that failed. Throws what a program::PutBack for the
+// temporary file throws: std::length_error when 16 changes stand already, std::system_error when
+// the program's first change cannot make the thread and pipe that take its ending signals.
 int writeFileAtomically(const std::string& path, std::string_view contents, Replacement how = {});
 
 // The system's description of an error number ("No such file or directory").
