@@ -13,8 +13,9 @@ std::optional<std::string> wavFileBytes(std::span<const std::int16_t> samples, s
 
 // Writes the file at `path` of the desktop (platform::files) so that it is never seen half
 // written and never readable by others: a new temporary file of mode 0600 in the same folder,
-// renamed over the path (a link planted at the path is replaced, not followed). A failure writes
-// "Failed to write WAV file: " and the reason on standard error. True when the file was written.
+// renamed over the path (a link planted at the path is replaced, not followed; a name another user
+// planted in a sticky folder stays, and the rename fails). A failure writes "Failed to write WAV
+// file: " and the reason on standard error. True when the file was written.
 bool writeWavFile(std::span<const std::int16_t> samples, std::int64_t sampleRate, const std::string& path);
 
 }  // namespace audio::process_audio_tap

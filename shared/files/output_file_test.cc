@@ -77,27 +77,56 @@ TEST(OutputFileTest, ReplacesAnExistingFileWhole) {
   EXPECT_THAT(folder.names(), ElementsAre("out.json"));
 }
 
-TEST(OutputFileTest, NewFileGetsTheModeOfTheUmaskOrItsOwnersOnly) {
+// The mode and owner of the file written: a new file's from the umask the process started with
+// (the umask at the call is another, which only a read at the call would see), a replaced file's
+// its own, and never those of a file planted at a path that is not followed. As root the replaced
+// file belongs to another user first, whose owner the new one takes too.
+TEST(OutputFileTest, TheFileGetsTheModeAndOwnerItShould) {
   struct Case {
     const char* name;
     Replacement how;
-    mode_t umask, mode;
+    mode_t before;  // the existing file's mode; 0: no file
+    mode_t umask;   // the process's umask around the call
+    mode_t mode;    // the new file's; 0: the mode of a new file under the umask at start
+    bool theirs;    // it belongs to the replaced file's owner (as root)
   };
   const Case cases[] = {
-      {"under the umask", {}, 027, 0640},
-      {"owner only", {.ownerOnly = true, .synced = false}, 0, 0600},
+      {"new file", {}, 0, 027, 0, false},
+      {"new file, owner only", {.ownerOnly = true, .synced = false}, 0, 0, 0600, false},
+      {"replaced file of mode 0600", {}, 0600, 022, 0600, true},
+      {"replaced file of mode 0640", {}, 0640, 022, 0640, true},
+      {"replaced set-user-ID and set-group-ID file", {}, 06755, 022, 0755, true},
+      {"planted at a path not followed", {.followed = false}, 0700, 027, 0, false},
   };
+  const mode_t started = ::umask(0);
+  ::umask(started);
+  const bool root = ::geteuid() == 0;
+  constexpr uid_t kOther = 1234;
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Folder folder;
+    const std::string path = folder / "out.json";
+    if (c.before != 0) {
+      std::ofstream(path) << "an older document";
+      // Owner first: a change of owner clears the set-user-ID and set-group-ID bits.
+      if (root) {
+        ASSERT_EQ(::chown(path.c_str(), kOther, kOther), 0);
+      }
+      ASSERT_EQ(::chmod(path.c_str(), c.before), 0);
+    }
     const mode_t saved = ::umask(c.umask);
-    const int error = writeFileAtomically(folder / "out.json", "x", c.how);
+    const int error = writeFileAtomically(path, "x", c.how);
     ::umask(saved);
-    ASSERT_EQ(error, 0) << c.name;
+    ASSERT_EQ(error, 0);
     struct stat st {};
-    ASSERT_EQ(::stat((folder / "out.json").c_str(), &st), 0) << c.name;
-    EXPECT_EQ(st.st_mode & 07777, c.mode) << c.name;
-    EXPECT_THAT(folder.names(), ElementsAre("out.json")) << c.name;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.mode != 0 ? c.mode : 0666 & ~started);
+    const bool theirs = root && c.theirs;
+    EXPECT_EQ(st.st_uid, theirs ? kOther : ::geteuid());
+    EXPECT_EQ(st.st_gid, theirs ? kOther : ::getegid());
+    EXPECT_THAT(folder.names(), ElementsAre("out.json"));
   }
+  if (!root) std::cout << "[ SKIPPED  ] the owner of a replaced file: giving a file away needs privileges\n";
 }
 
 TEST(OutputFileTest, FailuresLeaveNothingBehind) {
@@ -184,11 +213,11 @@ std::string device(Scratch& s, const char* name, unsigned minor) {
 // Past what a pipe holds, so that a reader takes it in several reads; no final line feed.
 const std::string kDocument = "{\"content\":\"" + std::string(200'000, 'x') + "caf\xC3\xA9\"}";
 
-// Whether `got` is the document, said without printing 200 KB.
-::testing::AssertionResult isTheDocument(const std::string& got) {
-  if (got == kDocument) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got " << got.size() << " bytes, not the document's " << kDocument.size()
-                                       << ": \"" << got.substr(0, 40) << "\"";
+// Whether `got` is `expected` (the document, after what a file held), said without printing 200 KB.
+::testing::AssertionResult holds(const std::string& got, const std::string& expected = kDocument) {
+  if (got == expected) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got " << got.size() << " bytes, not " << expected.size() << ": \""
+                                       << got.substr(0, 40) << "\", not \"" << expected.substr(0, 40) << "\"";
 }
 
 TEST(OutputFileTest, EachKindOfTargetGetsTheBytesAndStaysWhatItWas) {
@@ -200,17 +229,18 @@ TEST(OutputFileTest, EachKindOfTargetGetsTheBytesAndStaysWhatItWas) {
     const char* at;                 // the target in the folder, "" for none there
     mode_t kind;                    // what lstat says of it afterwards
     const char* holder;             // the file that holds the bytes afterwards, "" for none
+    const char* head;               // what it holds before them, all it holds when the write failed
     std::vector<std::string> left;  // the whole folder afterwards: no temporary anywhere
   };
   // clang-format off
   const Kind kinds[] = {
-      {"new path", [](Scratch& s) { return s / "out.json"; }, 0, "out.json", S_IFREG, "out.json", {"out.json"}},
+      {"new path", [](Scratch& s) { return s / "out.json"; }, 0, "out.json", S_IFREG, "out.json", "", {"out.json"}},
       {"existing regular file",
        [](Scratch& s) {
          std::ofstream(s / "out.json") << "an older document";
          return s / "out.json";
        },
-       0, "out.json", S_IFREG, "out.json", {"out.json"}},
+       0, "out.json", S_IFREG, "out.json", "", {"out.json"}},
       // The temporary goes beside the file the link names, not beside the link.
       {"link to a regular file",
        [](Scratch& s) {
@@ -219,7 +249,7 @@ TEST(OutputFileTest, EachKindOfTargetGetsTheBytesAndStaysWhatItWas) {
          ::symlink("files/out.json", (s / "link").c_str());
          return s / "link";
        },
-       0, "link", S_IFLNK, "files/out.json", {"files", "files/out.json", "link"}},
+       0, "link", S_IFLNK, "files/out.json", "", {"files", "files/out.json", "link"}},
       // A relative target is read from the link's own folder.
       {"link to a file not made yet",
        [](Scratch& s) {
@@ -228,7 +258,7 @@ TEST(OutputFileTest, EachKindOfTargetGetsTheBytesAndStaysWhatItWas) {
          ::symlink("../files/new.json", (s / "links/link").c_str());
          return s / "links/link";
        },
-       0, "links/link", S_IFLNK, "files/new.json", {"files", "files/new.json", "links", "links/link"}},
+       0, "links/link", S_IFLNK, "files/new.json", "", {"files", "files/new.json", "links", "links/link"}},
       {"chain of links, relative and absolute, to a file not made yet",
        [](Scratch& s) {
          fs::create_directory(s / "a");
@@ -238,9 +268,9 @@ TEST(OutputFileTest, EachKindOfTargetGetsTheBytesAndStaysWhatItWas) {
          ::symlink("new.json", (s / "b/third").c_str());
          return s / "first";
        },
-       0, "first", S_IFLNK, "b/new.json", {"a", "a/second", "b", "b/new.json", "b/third", "first"}},
-      {"null device", [](Scratch& s) { return device(s, "null", 3); }, 0, "null", S_IFCHR, "", {"null"}},
-      {"full device", [](Scratch& s) { return device(s, "full", 7); }, ENOSPC, "full", S_IFCHR, "", {"full"}},
+       0, "first", S_IFLNK, "b/new.json", "", {"a", "a/second", "b", "b/new.json", "b/third", "first"}},
+      {"null device", [](Scratch& s) { return device(s, "null", 3); }, 0, "null", S_IFCHR, "", "", {"null"}},
+      {"full device", [](Scratch& s) { return device(s, "full", 7); }, ENOSPC, "full", S_IFCHR, "", "", {"full"}},
       {"FIFO",
        [](Scratch& s) {
          const std::string path = s / "fifo";
@@ -252,7 +282,7 @@ TEST(OutputFileTest, EachKindOfTargetGetsTheBytesAndStaysWhatItWas) {
          s.reader = std::make_unique<PipeReader>(readEnd, held);
          return path;
        },
-       0, "fifo", S_IFIFO, "", {"fifo"}},
+       0, "fifo", S_IFIFO, "", "", {"fifo"}},
       {"socket",
        [](Scratch& s) {
          sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
@@ -263,7 +293,7 @@ TEST(OutputFileTest, EachKindOfTargetGetsTheBytesAndStaysWhatItWas) {
          s.open.push_back(fd);
          return path;
        },
-       ENXIO, "socket", S_IFSOCK, "", {"socket"}},
+       ENXIO, "socket", S_IFSOCK, "", "", {"socket"}},
       // What a shell's process substitution gives.
       {"/dev/fd/N of a pipe",
        [](Scratch& s) {
@@ -272,15 +302,40 @@ TEST(OutputFileTest, EachKindOfTargetGetsTheBytesAndStaysWhatItWas) {
          s.reader = std::make_unique<PipeReader>(ends[0], ends[1]);
          return "/dev/fd/" + std::to_string(ends[1]);
        },
-       0, "", 0, "", {}},
-      // Standard output redirected to a file: the file is replaced where it lies.
-      {"/proc/self/fd/N of a regular file",
+       0, "", 0, "", "", {}},
+      // A path that names a descriptor is written through it, as a shell's redirection does:
+      // appended to a file opened to append, wherever its position is, the file not replaced.
+      {"/dev/fd/N of a file opened to append",
+       [](Scratch& s) {
+         std::ofstream(s / "out.json") << "an older document";
+         s.open.push_back(::open((s / "out.json").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+         ::lseek(s.open.back(), 3, SEEK_SET);
+         return "/dev/fd/" + std::to_string(s.open.back());
+       },
+       0, "out.json", S_IFREG, "out.json", "an older document", {"out.json"}},
+      // Else at its position: after what was written through it before.
+      {"/proc/self/fd/N of a file written up to some point",
+       [](Scratch& s) {
+         s.open.push_back(::open((s / "out.json").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+         EXPECT_EQ(::write(s.open.back(), "before\n", 7), 7);
+         return "/proc/self/fd/" + std::to_string(s.open.back());
+       },
+       0, "out.json", S_IFREG, "out.json", "before\n", {"out.json"}},
+      // Standard output closed at start is held open read-only: it fails as the closed one would.
+      {"/proc/self/fd/N of a file open read-only",
        [](Scratch& s) {
          std::ofstream(s / "out.json") << "an older document";
          s.open.push_back(::open((s / "out.json").c_str(), O_RDONLY | O_CLOEXEC));
          return "/proc/self/fd/" + std::to_string(s.open.back());
        },
-       0, "out.json", S_IFREG, "out.json", {"out.json"}},
+       EBADF, "out.json", S_IFREG, "out.json", "an older document", {"out.json"}},
+      {"/dev/fd/N not open",
+       [](Scratch&) {
+         const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+         ::close(fd);
+         return "/dev/fd/" + std::to_string(fd);
+       },
+       EBADF, "", 0, "", "", {}},
   };
   // clang-format on
   for (const Kind& k : kinds) {
@@ -298,10 +353,10 @@ TEST(OutputFileTest, EachKindOfTargetGetsTheBytesAndStaysWhatItWas) {
       EXPECT_EQ(st.st_mode & S_IFMT, k.kind);
     }
     if (*k.holder) {
-      EXPECT_TRUE(isTheDocument(contents(s / k.holder)));
+      EXPECT_TRUE(holds(contents(s / k.holder), k.head + (k.error == 0 ? kDocument : "")));
     }
     if (s.reader) {
-      EXPECT_TRUE(isTheDocument(s.reader->received()));
+      EXPECT_TRUE(holds(s.reader->received()));
     }
     EXPECT_EQ(s.folder.tree(), k.left);
   }

@@ -128,6 +128,7 @@ struct Row {
   WorldAt at = WorldAt::text;
   std::vector<std::string> args = {};
   Output output = Output::captured;
+  std::string appendedTo = "";    // Output::appendedFile: what the file holds before the program starts
   std::optional<int> status = 0;  // none: not checked
   int signal = 0;
   std::string err = "";  // a part of standard error; "{world}" stands for the world's path
@@ -753,6 +754,18 @@ std::vector<Row> rows() {
          EXPECT_THAT(o.out, ::testing::HasSubstr("line 1999 "));
          EXPECT_THAT(o.out, ::testing::EndsWith("}"));
        }},
+      // Standard output named as the output file is written through, as a shell's own redirection
+      // is: appended to the file the host appends to, what it held kept; closed, the result is lost.
+      {.name = "output-file-dev-stdout-appended", .program = "app-text-dump", .world = longTextWindow(10),
+       .args = {"Notes", "/dev/stdout"}, .output = Output::appendedFile, .appendedTo = "BEFORE\nline1\n",
+       .more = [](const Outcome& o) {
+         EXPECT_THAT(o.out, ::testing::StartsWith("BEFORE\nline1\n{\n"));
+         EXPECT_THAT(o.out, ::testing::HasSubstr("line 9 "));
+         EXPECT_THAT(o.out, ::testing::EndsWith("}"));
+       }},
+      {.name = "output-file-dev-stdout-closed", .program = "app-text-dump", .world = longTextWindow(10),
+       .args = {"Notes", "/dev/stdout"}, .output = Output::closed, .status = 74,
+       .err = "app-text-dump: the result could not be written to /dev/stdout: Bad file descriptor\n"},
   };
   // Streaming programs stop when asked, whatever the host does with their output and input.
   for (Row& row : streamingRows()) list.push_back(std::move(row));
@@ -818,6 +831,7 @@ void check(const Row& row) {
   inv.blocked = row.blocked;
   inv.ignored = row.ignored;
   inv.output = row.output;
+  inv.appendedTo = row.appendedTo;
   inv.environment = row.environment;
   inv.errorOutput = row.errorOutput;
   inv.input = row.input;

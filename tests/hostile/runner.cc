@@ -84,6 +84,7 @@ bool route(Output output, const Pipe& pipe, int file, int fd) {
     case Output::nonBlockingReadLate:
       return dup2(pipe.write, fd) == fd;
     case Output::file:
+    case Output::appendedFile:
       return dup2(file, fd) == fd;
     case Output::closed:
       close(fd);
@@ -256,9 +257,10 @@ Outcome run(const Invocation& inv) {
   Pipe out, err, in;
   std::optional<TempPath> outFile;
   int outFileFd = -1;
-  if (inv.output == Output::file) {
-    outFile.emplace("");
-    outFileFd = open(outFile->path().c_str(), O_WRONLY | O_CLOEXEC);
+  if (inv.output == Output::file || inv.output == Output::appendedFile) {
+    const bool appended = inv.output == Output::appendedFile;
+    outFile.emplace(appended ? inv.appendedTo : "");
+    outFileFd = open(outFile->path().c_str(), O_WRONLY | O_CLOEXEC | (appended ? O_APPEND : 0));
     if (outFileFd < 0) fail("open " + outFile->path());
   }
   if (inv.output == Output::brokenPipe) out.closeRead();

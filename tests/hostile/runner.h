@@ -23,7 +23,8 @@ enum class Output {
   // A pipe whose descriptor does not block (O_NONBLOCK, as an event-loop host leaves it), read
   // only once it has been full for 50 ms, or the child has ended: the child finds it full.
   nonBlockingReadLate,
-  file,  // a temporary file, read once the child has ended
+  file,          // a temporary file, read once the child has ended
+  appendedFile,  // the same, opened to append and holding `appendedTo` before the child starts
   // A pipe whose reader closes it once it has read a line: a host that went away.
   closedAfterLine
 };
@@ -51,6 +52,7 @@ struct Invocation {
   std::optional<std::string> worldPath;
   std::vector<std::pair<std::string, std::string>> environment;  // set on top of the runner's
   Output output = Output::captured;
+  std::string appendedTo;  // Output::appendedFile: what the file holds before the child starts
   // Called with the child's pid on a thread of its own while the runner reads the child's output
   // (a monitor's test changes its world, then signals it). The child is not reaped before it
   // returns, so the pid stays the child's; it must bound its own waits.
