@@ -29,9 +29,7 @@ StopRequests::~StopRequests() {
   thread_.join();
 }
 
-void StopRequests::request() {
-  loop_.post([this] { serve(0); });
-}
+void StopRequests::request() { signals_->request(); }
 
 int StopRequests::waitForFirst() {
   std::unique_lock<std::mutex> lock(mutex_);

@@ -40,11 +40,14 @@
 //     the end instead.
 //
 // The signals whose default action ends the process (endingSignals()) are taken, with the
-// program's first change or its first StopSignals, by one handler that is kept until the exit.
-// It only notes each one on a thread of its own, which ends the process as the signal would have
-// unhandled, once what stands is back (endBySignal); while a StopSignals exists its stops
-// (SIGINT, SIGTERM) go to the stop instead. A forked child does not serve its parent's route: a
-// signal there does what it did before the route was made, until the child makes its own.
+// program's first change or its first StopSignals, by one handler that is kept until the exit
+// (one that is ignored then stays ignored), so that none comes between two routes unserved. It
+// only notes each one on a thread of its own, which ends the process as the signal would have
+// unhandled, once what stands is back (endBySignal). While a StopSignals exists its stops
+// (SIGINT, SIGTERM) go to the stop instead; once the stop has begun and the StopSignals is gone
+// they are only noted, so that the run ends as its stop decided. A forked child does not serve
+// its parent's route, nor put back its parent's changes: a signal there does what it did before
+// the route was made, until the child makes a change of its own, which makes its own route.
 // Which signals count as the program's own, and keep the action they had before the route (a
 // state that raised them cannot be trusted to put anything back; a sanitizer still reports it):
 //
@@ -157,6 +160,8 @@ void putBackAll();
 
 // Whether an end has been decided.
 bool endUnderWay();
+// Joins the end under way, if one was decided: never returns then.
+void joinAnEndUnderWay();
 
 // The ends. Each puts back every registered change, then ends the process, unless an end came
 // first: then it helps put back, and the process ends as that one decided.
@@ -182,6 +187,10 @@ class StopSignals {
   ~StopSignals();
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;
+
+  // A stop of the program's own: runs `onStop` with 0 on the signals' thread, in its place among
+  // the signals that came before and after it. Any thread.
+  void request();
 };
 
 // The program's stop has begun: from now on until the exit, `stops` that no StopSignals takes are

@@ -224,15 +224,19 @@ TEST(EndingTest, AMakerWhoseWorkReturnsAfterAnEndPutsItsChangeBackAgain) {
       []() -> int {
         takeOverEnds("tap");
         static std::atomic<int> runs{0};
+        static std::atomic<bool> returning{false};
         PutBack tap([] {
           writeStdout("put back\n");
+          if (runs++ > 0) return;
           // The first run is slow (a teardown behind a platform call): the work returns meanwhile.
-          if (runs++ == 0) std::this_thread::sleep_for(std::chrono::seconds(1));
+          while (!returning) std::this_thread::yield();
+          std::this_thread::sleep_for(std::chrono::milliseconds(500));
         });
         tap.change([] {
           std::thread([] { endWithFailure("tap: cannot go on: out of memory"); }).detach();
           while (runs == 0) std::this_thread::yield();
           writeStdout("made anew\n");
+          returning = true;
         });
         writeStdout("the maker went on\n");
         return 0;

@@ -45,6 +45,9 @@ int runMain(int argc, char** argv, Run run) {
   for (int i = 0; i < argc; ++i) args.push_back(platform::mendUtf8(argv[i]));
 
   const int status = run(args);
+  // An end another thread decided meanwhile (a signal, a failure, a stop's deadline, a reader gone)
+  // is how the run ends: its line is the only one.
+  joinAnEndUnderWay();
 
   int error = stdoutWriteError();
   errno = 0;
