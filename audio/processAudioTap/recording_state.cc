@@ -82,9 +82,10 @@ std::int32_t runTap(std::int32_t pid, RecordingState& state, MainLoop& loop, con
   // (the state's put-back).
   prepareErrorsInBackground();
   StopDeadline deadline;
-  // The stop is served on a thread of its own, once: a second signal is only noted.
-  // A result line that cannot be written (a host that went away) is a stop without a signal: the
-  // same teardown, no signal line, and the program ends with 74.
+  // The stop is served on a thread of its own, once: a later signal is only noted, also once the
+  // run is ending. A result line that cannot be written, or standard output's reader gone (a host
+  // that went away), is a stop without a signal: the same teardown, no signal line, and the
+  // program ends with 74.
   StopRequests stops({SIGINT, SIGTERM}, [&state, &loop, &consumer, &deadline](int signal, bool first) {
     if (!first) return;
     // Before the device runs (or after a start that failed), as the signal would end it

@@ -72,11 +72,12 @@ struct TapConsumer {
 };
 
 // Runs the recipe for `pid`; returns the failure's status, or 0 after a stop. The stop (SIGINT or
-// SIGTERM once the device runs, or a result line that cannot be written) tears the platform's
-// objects down first, whatever standard output and error do, then writes its lines; the process
-// ends at the latest kStopGrace after the teardown. The signals are the program's from just
-// before the tap is made: before the device runs, one ends the program as it would unhandled,
-// once what exists is torn down. Once the device runs, diagnostics are written in the background
+// SIGTERM once the device runs, a result line that cannot be written, or standard output's reader
+// gone) tears the platform's objects down first, whatever standard output and error do, then
+// writes its lines; the process ends at the latest kStopGrace after the teardown, and a later
+// stop signal is only noted. The signals are the program's from just before the tap is made:
+// before the device runs, one ends the program as it would unhandled, and lost output as a lost
+// line would, once what exists is torn down. Once the device runs, diagnostics are written in the background
 // (flushErrors() before the program ends).
 std::int32_t runTap(std::int32_t pid, RecordingState& state, MainLoop& loop, const TapConsumer& consumer);
 

@@ -292,7 +292,6 @@ void endNow(int status) {
   end(mine);
 }
 
-
 void takeOverEnds(std::string_view name) {
   const std::size_t n = std::min(name.size(), sizeof nameOfProgram - 1);
   std::memcpy(nameOfProgram, name.data(), n);

@@ -26,16 +26,21 @@
 //
 // Where ends meet (two threads, or a second end on the thread of the first):
 //   - the first end decides how the process ends; a later one only helps put back;
-//   - each registered change is standing, being put back or back. Only the end that claims a
-//     standing change runs its put-back; any other end waits for that run to finish, so that no
-//     put-back ever runs twice at once. Then the first thread that finds every change back ends
-//     the process as decided; the others sleep until it has;
-//   - no end waits while it holds a change: a thread that is inside change() when it ends (its
-//     work failed) claims that change itself, since it holds its lock;
+//   - each registered change is standing, being made (its maker's work under way in change()),
+//     being put back, or back. Only the end that claims it runs its put-back; any other end waits
+//     for that run to finish, however long it takes, so that no put-back runs twice at once. Then
+//     the first thread that finds every change back ends the process as decided; the others
+//     sleep until it has;
+//   - an end claims a change it can lock: nobody is making it, or this thread is, and ends inside
+//     its work (no end waits while it holds a change);
 //   - an end waits for a change whose maker holds it at most kHeldChangeWait, then claims it all
-//     the same: that maker is stuck (it may wait for this end). When the maker's work returns
-//     after that, while the process still runs, it puts the change back again under its own
-//     lock (its work may have made part of it anew), and an end waits for that second run;
+//     the same and puts it back beside the work: that maker is stuck (it may wait for this end).
+//     When the maker's work returns after that, while the process still runs, it puts the change
+//     back again under its own lock once that run is done (its work may have made part of it
+//     anew), and an end waits for that second run. When the maker instead ends inside its work,
+//     it puts the change back itself at once, since the run beside it may wait for what it holds
+//     (a platform call under way): the one case where a second run begins while the first
+//     stands, that one stuck behind this thread;
 //   - after an end no change is made: a thread that calls change(), or whose PutBack goes, joins
 //     the end instead.
 //

@@ -23,7 +23,7 @@ namespace {
 TEST(StdoutWatchTest, SeesTheReaderGoWithoutAWrite) {
   struct Case {
     const char* name;
-    int domain;                        // a socket pair's, or 0: a pipe, -1: a file
+    int domain;                         // a socket pair's, or 0: a pipe, -1: a file
     std::function<void(int other)> go;  // what becomes of the other end
     bool gone;
   };
@@ -48,8 +48,9 @@ TEST(StdoutWatchTest, SeesTheReaderGoWithoutAWrite) {
       std::promise<void> gone;
       StdoutWatch watch([&gone] { gone.set_value(); });
       c.go(ends[1]);
-      const bool seen = gone.get_future().wait_for(c.gone ? std::chrono::seconds(10) : std::chrono::milliseconds(300)) ==
-                        std::future_status::ready;
+      const bool seen =
+          gone.get_future().wait_for(c.gone ? std::chrono::seconds(10) : std::chrono::milliseconds(300)) ==
+          std::future_status::ready;
       return seen ? 1 : 0;
     });
     EXPECT_TRUE(end.exited) << c.name;

@@ -225,9 +225,7 @@ StopSignals::~StopSignals() {
   sigemptyset(&st.taken);
 }
 
-void StopSignals::request() {
-  [[maybe_unused]] const ssize_t n = ::write(routeFd.load(), &kRequest, 1);
-}
+void StopSignals::request() { [[maybe_unused]] const ssize_t n = ::write(routeFd.load(), &kRequest, 1); }
 
 void stopBegun(std::span<const int> stops) {
   Stops& st = program::stops();

@@ -1068,9 +1068,17 @@ TEST(HostileTest, AStopStormEndsTheRunAsItsFirstStopDoes) {
   };
   const Streamer streamers[] = {
       {"micRelay", {}, kMicWorld, "", "streaming started at", kMicRestored},
-      {"processAudioTap", {"stream-audio", "500"}, toneTapWorld(48000, 480), std::nullopt, "Audio streaming started.",
+      {"processAudioTap",
+       {"stream-audio", "500"},
+       toneTapWorld(48000, 480),
+       std::nullopt,
+       "Audio streaming started.",
        kTapDestroyed},
-      {"processAudioTap", {"transcribe", "500"}, transcribedTapWorld(""), std::nullopt, "Transcription started.",
+      {"processAudioTap",
+       {"transcribe", "500"},
+       transcribedTapWorld(""),
+       std::nullopt,
+       "Transcription started.",
        kTapDestroyed},
   };
   std::vector<Row> list;

@@ -305,7 +305,8 @@ Outcome run(const Invocation& inv) {
     storm.thread = std::thread([&storm, pid, signal = inv.send->signal] {
       while (!storm.stop) {
         siginfo_t info{};
-        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) return;
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+          return;
         kill(pid, signal);
       }
     });
