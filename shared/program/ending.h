@@ -187,8 +187,9 @@ class StopSignals {
   // ignored is taken too. `onStop` must not wait. Takes the ending signals for the process's life
   // first (std::system_error when their thread or pipe cannot be made).
   StopSignals(std::span<const int> stops, std::function<void(int signal)> onStop);
-  // Nothing goes to onStop once this returns. The stops end the process again (what stands put
-  // back first; one inherited as ignored is ignored again), or, once stopBegun(), are only noted.
+  // What came before (signals, requests) has gone to onStop, and nothing goes to it once this
+  // returns. The stops end the process again (what stands put back first; one inherited as
+  // ignored is ignored again), or, once stopBegun(), are only noted.
   ~StopSignals();
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;

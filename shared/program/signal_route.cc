@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <system_error>
@@ -111,6 +112,10 @@ struct Stops {
   std::function<void(int)> onStop;  // while a StopSignals exists
   sigset_t taken;                   // its stops
   sigset_t noted;                   // otherwise only noted: a stop has begun, or inherited as ignored
+  // The marks a StopSignals that goes puts into the route's pipe, and those the route has reached:
+  // what came before a mark has been served by then.
+  std::condition_variable reached;
+  unsigned long marksSent = 0, marksReached = 0;
 };
 Stops& stops() {
   static Stops* const s = [] {
@@ -124,6 +129,9 @@ Stops& stops() {
 
 // What a request of the program's own writes into the route's pipe: no signal has that number.
 constexpr unsigned char kRequest = 0;
+// A mark in the route's pipe: no signal has that number either.
+constexpr unsigned char kMark = 255;
+static_assert(NSIG <= kMark);
 
 // One signal from outside, or a request, on the signals' thread.
 void serveSignal(int s) {
@@ -132,6 +140,11 @@ void serveSignal(int s) {
     std::lock_guard<std::mutex> guard(st.lock);
     if (s == kRequest) {
       if (st.onStop) st.onStop(0);
+      return;
+    }
+    if (s == kMark) {
+      ++st.marksReached;
+      st.reached.notify_all();
       return;
     }
     if (st.onStop && sigismember(&st.taken, s)) return st.onStop(s);
@@ -220,7 +233,11 @@ StopSignals::StopSignals(std::span<const int> stops, std::function<void(int)> on
 
 StopSignals::~StopSignals() {
   Stops& st = program::stops();
-  std::lock_guard<std::mutex> guard(st.lock);
+  std::unique_lock<std::mutex> lock(st.lock);
+  // The signals and requests that came before go to onStop first: they wait in the route's pipe
+  // ahead of the mark. A route that does not reach it has ended the process.
+  const unsigned long mark = ++st.marksSent;
+  if (::write(routeFd.load(), &kMark, 1) == 1) st.reached.wait(lock, [&] { return st.marksReached >= mark; });
   st.onStop = nullptr;
   sigemptyset(&st.taken);
 }
