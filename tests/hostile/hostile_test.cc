@@ -509,29 +509,45 @@ std::vector<Row> meetingEndRows() {
   // clang-format on
 }
 
+// The three streams, each with what its journal ends with once it has put back and the line it
+// writes once it streams; `transcription` is the script of transcribe's recogniser.
+struct Streamer {
+  const char* program;
+  std::vector<std::string> args;
+  std::string world;
+  std::optional<std::string> input;
+  const char* started;
+  const char* putBack;
+};
+std::vector<Streamer> streamers(const std::string& transcription) {
+  return {
+      {"micRelay", {}, kMicWorld, "", "streaming started at", kMicRestored},
+      {"processAudioTap",
+       {"stream-audio", "500"},
+       toneTapWorld(48000, 480),
+       std::nullopt,
+       "Audio streaming started.",
+       kTapDestroyed},
+      {"processAudioTap",
+       {"transcribe", "500"},
+       transcribedTapWorld(transcription),
+       std::nullopt,
+       "Transcription started.",
+       kTapDestroyed},
+  };
+}
+
 // A host that goes away, its reader of standard output or of standard error closing after one
 // line: no stream ends by SIGPIPE. Standard output lost stops the stream, the device back or the tap
 // down, and the program ends with 74 and its line; diagnostics nobody reads are dropped, and the
 // stream goes on until it is stopped.
 std::vector<Row> hostGoneRows() {
-  struct Streamer {
-    const char* program;
-    std::vector<std::string> args;
-    std::string world;
-    std::optional<std::string> input;
-    const char* putBack;
-  };
   // Ten results, some tenths of a second apart: lines come after the reader has gone.
   std::string results;
   for (int i = 1; i <= 10; ++i)
     results += std::string(i > 1 ? ", " : "") + R"({"after": )" + std::to_string(i * 5) + R"(, "text": "result"})";
-  const Streamer streamers[] = {
-      {"micRelay", {}, kMicWorld, "", kMicRestored},
-      {"processAudioTap", {"stream-audio", "500"}, toneTapWorld(48000, 480), std::nullopt, kTapDestroyed},
-      {"processAudioTap", {"transcribe", "500"}, transcribedTapWorld(results), std::nullopt, kTapDestroyed},
-  };
   std::vector<Row> list;
-  for (const Streamer& s : streamers) {
+  for (const Streamer& s : streamers(results)) {
     list.push_back(
         {.name = "stdout-reader-gone",
          .program = s.program,
@@ -1058,31 +1074,8 @@ TEST(HostileTest, EverySignalThatEndsAStreamPutsBackFirst) {
 // runs of each.
 TEST(HostileTest, AStopStormEndsTheRunAsItsFirstStopDoes) {
   using std::chrono::milliseconds;
-  struct Streamer {
-    const char* program;
-    std::vector<std::string> args;
-    std::string world;
-    std::optional<std::string> input;
-    const char* started;
-    const char* putBack;
-  };
-  const Streamer streamers[] = {
-      {"micRelay", {}, kMicWorld, "", "streaming started at", kMicRestored},
-      {"processAudioTap",
-       {"stream-audio", "500"},
-       toneTapWorld(48000, 480),
-       std::nullopt,
-       "Audio streaming started.",
-       kTapDestroyed},
-      {"processAudioTap",
-       {"transcribe", "500"},
-       transcribedTapWorld(""),
-       std::nullopt,
-       "Transcription started.",
-       kTapDestroyed},
-  };
   std::vector<Row> list;
-  for (const Streamer& s : streamers)
+  for (const Streamer& s : streamers(""))
     for (const int signal : {SIGINT, SIGTERM})
       for (int run = 0; run < 5; ++run)
         list.push_back({.name = "stop-storm",
