@@ -7,33 +7,34 @@
 #include <functional>
 #include <mutex>
 
-namespace audio {
+#include "shared/program/wake.h"
 
-// pipe2(), or std::system_error.
-void makePipe(int fds[2], int flags);
+namespace audio {
 
 class MainLoop {
  public:
-  MainLoop();
-  ~MainLoop();
+  MainLoop() = default;
   MainLoop(const MainLoop&) = delete;
   MainLoop& operator=(const MainLoop&) = delete;
 
-  // Runs `task` on the loop's thread, after the tasks posted before it. Any thread.
+  // Runs `task` on the loop's thread, after the tasks posted before it, however many wait. Any
+  // thread.
   void post(std::function<void()> task);
 
   // Serves tasks, with no time-out, until quit() is served.
   void run();
-  // Ends run() after the tasks posted before it. Any thread.
+  // Ends run() after the tasks posted before it; those posted after it wait for the next run().
+  // Any thread.
   void quit();
 
  private:
-  void serve();
+  // Runs the tasks that wait, up to a quit; whether it met one.
+  bool serveWaiting();
 
-  int pipe_[2] = {-1, -1};
+  program::Wake wake_;
   std::mutex mutex_;
-  std::deque<std::function<void()>> tasks_;
-  bool quitting_ = false;  // on the loop's thread only
+  std::deque<std::function<void()>> tasks_;  // under mutex_
+  bool quitting_ = false;                    // on the loop's thread only
 };
 
 }  // namespace audio

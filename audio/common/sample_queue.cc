@@ -4,7 +4,7 @@
 #include <iterator>
 #include <utility>
 
-#include "shared/program/ending.h"
+#include "shared/program/signal_route.h"
 
 namespace audio {
 

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "shared/program/ending.h"
+#include "shared/program/signal_route.h"
 #include "shared/program/output.h"
 
 namespace audio {

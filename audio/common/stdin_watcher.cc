@@ -1,36 +1,30 @@
 #include "audio/common/stdin_watcher.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string_view>
 
-#include "audio/common/main_loop.h"
 #include "audio/common/stop_line.h"
-#include "shared/program/ending.h"
+#include "shared/program/signal_route.h"
 
 namespace audio {
 
 StdinWatcher::StdinWatcher(std::function<void()> onStop, int fd) : onStop_(std::move(onStop)), fd_(fd) {
-  makePipe(wake_, O_CLOEXEC);
   thread_ = program::threadWithoutEndingSignals([this] { watch(); });
 }
 
 StdinWatcher::~StdinWatcher() {
-  const char byte = 0;
-  [[maybe_unused]] ssize_t n = ::write(wake_[1], &byte, 1);
+  wake_.notify();
   if (thread_.joinable()) thread_.join();
-  ::close(wake_[0]);
-  ::close(wake_[1]);
 }
 
 void StdinWatcher::watch() {
   StopLineScanner scanner;
   char buffer[4096];
   for (;;) {
-    pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_.fd(), POLLIN, 0}};
     if (::poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
       return;

@@ -8,6 +8,8 @@
 #include <functional>
 #include <thread>
 
+#include "shared/program/wake.h"
+
 namespace audio {
 
 class StdinWatcher {
@@ -22,7 +24,7 @@ class StdinWatcher {
 
   std::function<void()> onStop_;
   int fd_;
-  int wake_[2] = {-1, -1};
+  program::Wake wake_;
   std::thread thread_;
 };
 

@@ -10,7 +10,7 @@ StopRequests::StopRequests(std::initializer_list<int> stops, std::function<void(
   thread_ = program::threadWithoutEndingSignals([this] { loop_.run(); });
   try {
     signals_.emplace(stops_, [this](int signal) { loop_.post([this, signal] { serve(signal); }); });
-    watch_.emplace([this] { loop_.post([this] { serveReaderGone(); }); });
+    watch_.emplace([this](int error) { loop_.post([this, error] { serveReaderGone(error); }); });
   } catch (...) {
     signals_.reset();
     loop_.quit();
@@ -37,10 +37,10 @@ int StopRequests::waitForFirst() {
   return *first_;
 }
 
-void StopRequests::serveReaderGone() {
+void StopRequests::serveReaderGone(int error) {
   // Only as the stop: once one has begun, the run ends as that one decides.
   if (claimed_) return;
-  program::noteStdoutLost(EPIPE);
+  program::noteStdoutLost(error);
   serve(0);
 }
 

@@ -24,6 +24,7 @@
 #include "audio/common/main_loop.h"
 #include "shared/program/ending.h"
 #include "shared/program/output.h"
+#include "shared/program/signal_route.h"
 
 namespace audio {
 
@@ -37,10 +38,11 @@ class StopRequests {
  public:
   // From now on each of `stops` is noted by a handler instead of taking its default action, and a
   // failed write to standard output is a request, as is its reader going away while nothing is
-  // written (then the result is lost, with EPIPE, if that request is the first). Each request runs
-  // `onRequest` on the requests' thread, with the signal's number (0 for request() and lost
-  // output) and whether it is the first request of all. The threads and pipes are made here
-  // (std::system_error when they cannot be), before the program changes anything.
+  // written (then the result is lost, with the error a write would get, if that request is the
+  // first). Each request runs `onRequest` on the requests' thread, with the signal's number (0
+  // for request() and lost output) and whether it is the first request of all. The threads and
+  // pipes are made here (std::system_error when they cannot be), before the program changes
+  // anything.
   StopRequests(std::initializer_list<int> stops, std::function<void(int signal, bool first)> onRequest);
   // The requests made before are served by then. The stops end the process again, or, once the
   // first request was served, are only noted until the exit.
@@ -56,7 +58,7 @@ class StopRequests {
 
  private:
   void serve(int signal);
-  void serveReaderGone();
+  void serveReaderGone(int error);
 
   MainLoop loop_;
   std::vector<int> stops_;

@@ -92,7 +92,7 @@ std::int32_t runTap(std::int32_t pid, RecordingState& state, MainLoop& loop, con
     // unhandled, or as a lost line ends a run (standard output's reader gone at start), with
     // nothing left behind.
     if (!state.change([&state] { return state.running; })) {
-      if (signal == 0) program::endAsALostLineWould();
+      if (signal == 0) program::endAsALostLineWould(program::stdoutWriteError());
       program::endBySignal(signal);
     }
     // The platform's objects go first, whatever the output does; the output then gets a bounded

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "audio/common/access_request.h"
 #include "audio/common/main_loop.h"
@@ -44,20 +45,28 @@ int CLI::run() {
     latestTranscript = transcript;
     printJSON("", transcript);
   };
-  // A host that goes away while no words come would leave the microphone captured for no one:
-  // the program ends as its next line would have ended it. Not once it stops, whose end is its own.
-  std::optional<program::StdoutWatch> hostGone(std::in_place, [] { program::endAsALostLineWould(); });
+  // A host that goes away while no words come (or a terminal that hangs up) would leave the
+  // microphone captured for no one: the program ends as its next line would have ended it. Not
+  // once it stops, whose end is its own.
+  std::optional<program::StdoutWatch> hostGone(std::in_place, [](int error) { program::endAsALostLineWould(error); });
   analyzer->start();
-  StdinWatcher watcher([&] {
-    loop.post([&] {
-      hostGone.reset();
-      analyzer->stop();
-      printJSON("", latestTranscript);
-      loop.quit();
-    });
-  });
+  // The stop, once, on the main thread: the microphone let go, then the closing line.
+  bool stopped = false;
+  const auto stop = [&](bool closingLine) {
+    if (std::exchange(stopped, true)) return;
+    hostGone.reset();
+    analyzer->stop();
+    if (closingLine) printJSON("", latestTranscript);
+    loop.quit();
+  };
+  // A line that cannot be written, whatever the reason (a host gone where SIGPIPE is ignored, a
+  // full disk, a terminal that hung up), stops the run too, without the closing line: the lines
+  // after it would be lost as well. runMain then ends it with 74 and its line.
+  program::whenStdoutLost([&] { loop.post([&] { stop(false); }); });
+  StdinWatcher watcher([&] { loop.post([&] { stop(true); }); });
   // The main thread serves the recogniser's callbacks and the stop, and wakes for nothing else.
   loop.run();
+  program::whenStdoutLost(nullptr);
   return 0;
 }
 

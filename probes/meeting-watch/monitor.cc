@@ -36,9 +36,9 @@ std::chrono::nanoseconds nextFiring(std::chrono::nanoseconds start, std::chrono:
 }
 
 void startMonitoring() {
-  // A host that goes away ends the program as its next line would, however long that line takes
-  // to come; between its looks the program stays idle.
-  const program::StdoutWatch hostGone([] { program::endAsALostLineWould(); });
+  // A host that goes away (or a terminal that hangs up) ends the program as its next line would,
+  // however long that line takes to come; between its looks the program stays idle.
+  const program::StdoutWatch hostGone([](int error) { program::endAsALostLineWould(error); });
   MeetingMonitor monitor;
   const auto start = platform::clock::uptime();
   auto next = start + kPollInterval;

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -182,6 +183,7 @@ PutBack::~PutBack() {
 
 void PutBack::beforeChange() {
   if (endUnderWay()) joinTheEnd();
+  endSignalsBy(endBySignal);
   takeEndingSignals();
 }
 
@@ -299,6 +301,7 @@ void takeOverEnds(std::string_view name) {
   if (!reserve) reserve = std::malloc(kReserve);
   std::set_terminate(onTerminate);
   platform::setFaultEnd(endWithDesktopFault);
+  endSignalsBy(endBySignal);
   ::signal(SIGXFSZ, SIG_IGN);
   const sigset_t ending = endingSignalSet();
   pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);

@@ -13,7 +13,7 @@
 //   exception nobody catches)                | status 70                            |
 //   the thread of a platform call (a         | the fault's line, status 70          | (a)
 //   desktop fault)                           |                                      |
-//   the signals' thread (below)              | as the signal would, unhandled       | (a)
+//   the route's thread (signal_route.h)      | as the signal would, unhandled       | (a)
 //   the stop's deadline                      | the stop's status, 0 or 74           | (a)
 //   (audio/common/stop_requests.h)           |                                      |
 //   standard output's watch (output.h)       | as a lost line would: SIGPIPE, or 74 | (a)
@@ -44,15 +44,14 @@
 //   - after an end no change is made: a thread that calls change(), or whose PutBack goes, joins
 //     the end instead.
 //
-// The signals whose default action ends the process (endingSignals()) are taken, with the
-// program's first change or its first StopSignals, by one handler that is kept until the exit
-// (one that is ignored then stays ignored), so that none comes between two routes unserved. It
-// only notes each one on a thread of its own, which ends the process as the signal would have
-// unhandled, once what stands is back (endBySignal). While a StopSignals exists its stops
-// (SIGINT, SIGTERM) go to the stop instead; once the stop has begun and the StopSignals is gone
-// they are only noted, so that the run ends as its stop decided. A forked child does not serve
-// its parent's route, nor put back its parent's changes: a signal there does what it did before
-// the route was made, until the child makes a change of its own, which makes its own route.
+// The signals whose default action ends the process are taken, with the program's first change
+// or its first StopSignals, by the route of signal_route.h, kept until the exit. Each one sent from
+// outside ends the process as the signal would have unhandled, once what stands is back
+// (endBySignal); a stop goes to the StopSignals that takes it, or, once the stop has begun, is only
+// noted, so that the run ends as its stop decided. A forked child does not serve its parent's
+// route, nor put back its parent's changes. Once the run returns (runMain), a signal noted before
+// the exit is still the exit: see leaveTheRoute().
+//
 // Which signals count as the program's own, and keep the action they had before the route (a
 // state that raised them cannot be trusted to put anything back; a sanitizer still reports it):
 //
@@ -70,17 +69,13 @@
 // and puts back first.
 #pragma once
 
-#include <signal.h>
 #include <sys/types.h>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
-#include <span>
 #include <string_view>
-#include <thread>
-#include <vector>
 
 namespace program {
 
@@ -90,22 +85,15 @@ inline constexpr int kCannotGoOn = 70;
 // How long an end waits for a change whose maker holds it.
 inline constexpr std::chrono::milliseconds kHeldChangeWait{1000};
 
-// Every signal whose default action ends the process and that a handler can take, in number order
-// (SIGHUP, SIGINT, ... SIGSYS, and the real-time signals the C library leaves to programs).
-std::span<const int> endingSignals();
-// The ending signals in a set, with or without those that an instruction of the program raises
-// itself (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS): a thread that blocks those dies at
-// its first fault, before any handler (a sanitizer's) can report it.
-sigset_t endingSignalSet(bool withFaults = true);
-
-// Starts a thread that blocks the ending signals but those an instruction raises, so that the
-// handler of one sent from outside runs on the main thread (or another thread of the platform's),
-// one at a time and in the order they came. Throws std::system_error ("could not start a thread")
-// when no thread can be made.
-std::thread threadWithoutEndingSignals(std::function<void()> body);
-
 // A change to the user's system and how to put it back, registered for the object's life (at most
 // 16 at once; std::length_error beyond).
+//
+// Two rules for the put-back itself, which the ends cannot keep for it:
+//   - it takes no lock that a thread may hold while it ends (a failure, a fault, an end joined
+//     inside another change's work): the end that runs the put-back never gets it, and every other
+//     end waits for that run without a bound, so the process hangs;
+//   - it makes no change: change() joins the end under way, so a put-back that calls it (its own
+//     PutBack's or another's) stops there, and what it had left to put back stays.
 class PutBack {
  public:
   explicit PutBack(std::function<void()> putBack);
@@ -177,31 +165,6 @@ void joinAnEndUnderWay();
 [[noreturn]] void endBySignal(int signal);
 // Ends with `status`, writing nothing.
 [[noreturn]] void endNow(int status);
-
-// The stops of a program that stops on signals (SIGINT and SIGTERM for the streaming programs).
-// One at a time.
-class StopSignals {
- public:
-  // From now on each of `stops` sent from outside runs `onStop` with its number on the signals'
-  // thread, in the order the signals came, instead of ending the process; a stop inherited as
-  // ignored is taken too. `onStop` must not wait. Takes the ending signals for the process's life
-  // first (std::system_error when their thread or pipe cannot be made).
-  StopSignals(std::span<const int> stops, std::function<void(int signal)> onStop);
-  // What came before (signals, requests) has gone to onStop, and nothing goes to it once this
-  // returns. The stops end the process again (what stands put back first; one inherited as
-  // ignored is ignored again), or, once stopBegun(), are only noted.
-  ~StopSignals();
-  StopSignals(const StopSignals&) = delete;
-  StopSignals& operator=(const StopSignals&) = delete;
-
-  // A stop of the program's own: runs `onStop` with 0 on the signals' thread, in its place among
-  // the signals that came before and after it. Any thread.
-  void request();
-};
-
-// The program's stop has begun: from now on until the exit, `stops` that no StopSignals takes are
-// only noted, so that one that comes as the run ends never changes how it ends. Any thread.
-void stopBegun(std::span<const int> stops);
 
 // What a program does first (runMain): an exception that nobody catches, on any thread, and a
 // desktop fault end through endWithFailure, with "<name>: cannot go on: <reason>" for the

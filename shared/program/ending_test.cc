@@ -21,6 +21,7 @@
 #include "platform/desktop.h"
 #include "shared/program/child_testing.h"
 #include "shared/program/output.h"
+#include "shared/program/signal_route.h"
 
 namespace program {
 namespace {

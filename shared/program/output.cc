@@ -1,6 +1,5 @@
 #include "shared/program/output.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,9 +9,9 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
-#include <system_error>
 
 #include "shared/program/ending.h"
+#include "shared/program/signal_route.h"
 
 namespace program {
 
@@ -61,34 +60,41 @@ std::string lostResultLine(std::string_view program, int error) {
   return std::string(program) + ": the result could not be written to standard output: " + std::strerror(error);
 }
 
-void endAsALostLineWould() {
+void endAsALostLineWould(int error) {
   struct sigaction pipe {};
   ::sigaction(SIGPIPE, nullptr, &pipe);
-  if ((pipe.sa_flags & SA_SIGINFO) || pipe.sa_handler != SIG_IGN) endBySignal(SIGPIPE);
-  remember(EPIPE);
+  if (error == EPIPE && ((pipe.sa_flags & SA_SIGINFO) || pipe.sa_handler != SIG_IGN)) endBySignal(SIGPIPE);
+  remember(error);
   endWithFailure(lostResultLine(programName(), stdoutWriteError()), kResultLost);
 }
 
-StdoutWatch::StdoutWatch(std::function<void()> onGone) : onGone_(std::move(onGone)) {
+namespace {
+
+// What a write to standard output fails with once its reader is gone, or 0 for what has none.
+int errorOfAReaderGone() {
   struct stat st {};
-  if (::fstat(STDOUT_FILENO, &st) != 0 || !(S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) return;
-  if (::pipe2(wake_, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "could not make a pipe");
-  try {
-    thread_ = threadWithoutEndingSignals([this] {
-      // No event asked for: a pipe whose reader went away reports POLLERR, a socket whose peer
-      // closed POLLHUP, whatever is asked.
-      pollfd fds[2] = {{STDOUT_FILENO, 0, 0}, {wake_[0], POLLIN, 0}};
-      while (::poll(fds, 2, -1) < 0 && errno == EINTR) {
-      }
-      if (fds[1].revents != 0 || !(fds[0].revents & (POLLERR | POLLHUP))) return;
-      std::lock_guard<std::mutex> guard(mutex_);
-      if (!gone_) onGone_();
-    });
-  } catch (...) {
-    ::close(wake_[0]);
-    ::close(wake_[1]);
-    throw;
-  }
+  if (::fstat(STDOUT_FILENO, &st) != 0) return 0;
+  if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return EPIPE;
+  if (::isatty(STDOUT_FILENO)) return EIO;
+  return 0;
+}
+
+}  // namespace
+
+StdoutWatch::StdoutWatch(std::function<void(int)> onGone) : onGone_(std::move(onGone)) {
+  const int error = errorOfAReaderGone();
+  if (error == 0) return;
+  wake_.emplace();
+  thread_ = threadWithoutEndingSignals([this, error] {
+    // No event asked for: a pipe whose reader went away reports POLLERR, a socket whose peer
+    // closed and a terminal that hung up POLLHUP, whatever is asked.
+    pollfd fds[2] = {{STDOUT_FILENO, 0, 0}, {wake_->fd(), POLLIN, 0}};
+    while (::poll(fds, 2, -1) < 0 && errno == EINTR) {
+    }
+    if (fds[1].revents != 0 || !(fds[0].revents & (POLLERR | POLLHUP))) return;
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (!gone_) onGone_(error);
+  });
 }
 
 StdoutWatch::~StdoutWatch() {
@@ -97,11 +103,8 @@ StdoutWatch::~StdoutWatch() {
     std::lock_guard<std::mutex> guard(mutex_);
     gone_ = true;
   }
-  const char byte = 0;
-  [[maybe_unused]] const ssize_t n = ::write(wake_[1], &byte, 1);
+  wake_->notify();
   thread_.join();
-  ::close(wake_[0]);
-  ::close(wake_[1]);
 }
 
 void whenStdoutLost(std::function<void()> f) {

@@ -4,9 +4,12 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+
+#include "shared/program/wake.h"
 
 namespace program {
 
@@ -39,19 +42,22 @@ void noteStdoutLost(int error);
 std::string lostResultLine(std::string_view program, int error);
 
 // Ends the program as its next line would end it now that standard output's reader is gone, once
-// what stands is back: by SIGPIPE, or, where SIGPIPE is ignored, with 74 and the lost result's
-// line.
-[[noreturn]] void endAsALostLineWould();
+// what stands is back: `error` is what that write would fail with (StdoutWatch). A pipe or socket
+// (EPIPE) ends it by SIGPIPE, or, where SIGPIPE is ignored, with 74 and the lost result's line, as
+// any other error does (EIO for a terminal that hung up).
+[[noreturn]] void endAsALostLineWould(int error);
 
 // Watches standard output, while it exists, for its reader going away while nothing is written: a
-// host that goes away (a crash too) closes its end of the pipe or socket, and poll() reports that
-// without a write. A file or a terminal has no reader to lose and is not watched. Waiting costs
-// nothing: the watch's thread sleeps in poll() until the reader goes or the watch does.
+// host that goes away (a crash too) closes its end of the pipe or socket, a terminal hangs up, and
+// poll() reports that without a write. A file has no reader to lose and is not watched, nor is a
+// terminal's line that is still there. Waiting costs nothing: the watch's thread sleeps in poll()
+// until the reader goes or the watch does.
 class StdoutWatch {
  public:
   // `onGone` runs once, on the watch's thread, when the reader has gone, unless the watch has
-  // gone first. The thread and its pipe are made here (std::system_error when they cannot be).
-  explicit StdoutWatch(std::function<void()> onGone);
+  // gone first, with what a write would now fail with: EPIPE (a pipe or socket) or EIO (a
+  // terminal). The thread and its pipe are made here (std::system_error when they cannot be).
+  explicit StdoutWatch(std::function<void(int error)> onGone);
   // No call of onGone is under way or to come once this returns; one that never returns (an end)
   // holds this up until the process ends.
   ~StdoutWatch();
@@ -59,8 +65,8 @@ class StdoutWatch {
   StdoutWatch& operator=(const StdoutWatch&) = delete;
 
  private:
-  std::function<void()> onGone_;
-  int wake_[2] = {-1, -1};
+  std::function<void(int)> onGone_;
+  std::optional<Wake> wake_;
   std::mutex mutex_;
   bool gone_ = false;  // under mutex_
   std::thread thread_;

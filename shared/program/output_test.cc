@@ -1,8 +1,10 @@
 #include "shared/program/output.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,66 +15,107 @@
 
 #include "shared/program/child_testing.h"
 #include "shared/program/ending.h"
+#include "shared/program/signal_route.h"
 
 namespace program {
 namespace {
 
+// A terminal's two ends (posix_openpt): the program's side, and the side that a terminal window
+// holds and that hangs the line up when it closes. The program's side is not its controlling
+// terminal.
+struct Terminal {
+  int line = -1, window = -1;
+  Terminal() {
+    window = posix_openpt(O_RDWR | O_NOCTTY);
+    grantpt(window);
+    unlockpt(window);
+    line = open(ptsname(window), O_RDWR | O_NOCTTY);
+  }
+};
+
 // The reader of standard output going away is seen without a write, whatever standard output is
-// that has a reader to lose. A socket's other direction ending (the end of standard input on a
-// socket that carries both) is no such going, and a file has no reader to lose.
+// that has a reader to lose, with the error the next write would get. A socket's other direction
+// ending (the end of standard input on a socket that carries both) is no such going, a file has no
+// reader to lose, and a terminal that is still there has lost none.
 TEST(StdoutWatchTest, SeesTheReaderGoWithoutAWrite) {
+  enum class Kind { pipe, socket, terminal, file };
   struct Case {
     const char* name;
-    int domain;                         // a socket pair's, or 0: a pipe, -1: a file
+    Kind kind;
     std::function<void(int other)> go;  // what becomes of the other end
-    bool gone;
+    int error;                          // what the watch says a write gets; 0: not gone
   };
   const Case cases[] = {
-      {"a pipe whose reader closes", 0, [](int other) { close(other); }, true},
-      {"a socket whose peer closes", AF_UNIX, [](int other) { close(other); }, true},
-      {"a socket whose peer ends only its writing", AF_UNIX, [](int other) { shutdown(other, SHUT_WR); }, false},
-      {"a file", -1, [](int) {}, false},
+      {"a pipe whose reader closes", Kind::pipe, [](int other) { close(other); }, EPIPE},
+      {"a socket whose peer closes", Kind::socket, [](int other) { close(other); }, EPIPE},
+      {"a socket whose peer ends only its writing", Kind::socket, [](int other) { shutdown(other, SHUT_WR); }, 0},
+      {"a terminal that hangs up", Kind::terminal, [](int other) { close(other); }, EIO},
+      {"a terminal still there", Kind::terminal, [](int) {}, 0},
+      {"a file", Kind::file, [](int) {}, 0},
   };
   for (const Case& c : cases) {
     const testing::ChildEnd end = testing::runInChild([&c] {
       int ends[2] = {-1, -1};
-      if (c.domain > 0) {
-        socketpair(c.domain, SOCK_STREAM, 0, ends);
-      } else if (c.domain == 0) {
-        pipe(ends);
-        std::swap(ends[0], ends[1]);  // standard output takes the write end
-      } else {
-        ends[0] = fileno(std::tmpfile());
+      switch (c.kind) {
+        case Kind::pipe:
+          pipe(ends);
+          std::swap(ends[0], ends[1]);  // standard output takes the write end
+          break;
+        case Kind::socket:
+          socketpair(AF_UNIX, SOCK_STREAM, 0, ends);
+          break;
+        case Kind::terminal: {
+          const Terminal t;
+          ends[0] = t.line;
+          ends[1] = t.window;
+          break;
+        }
+        case Kind::file:
+          ends[0] = fileno(std::tmpfile());
+          break;
       }
       dup2(ends[0], STDOUT_FILENO);
-      std::promise<void> gone;
-      StdoutWatch watch([&gone] { gone.set_value(); });
+      std::promise<int> gone;
+      StdoutWatch watch([&gone](int error) { gone.set_value(error); });
       c.go(ends[1]);
-      const bool seen =
-          gone.get_future().wait_for(c.gone ? std::chrono::seconds(10) : std::chrono::milliseconds(300)) ==
-          std::future_status::ready;
-      return seen ? 1 : 0;
+      std::future<int> said = gone.get_future();
+      const bool seen = said.wait_for(c.error != 0 ? std::chrono::seconds(10) : std::chrono::milliseconds(300)) ==
+                        std::future_status::ready;
+      return seen ? said.get() : 0;
     });
     EXPECT_TRUE(end.exited) << c.name;
-    EXPECT_EQ(end.status, c.gone ? 1 : 0) << c.name;
+    EXPECT_EQ(end.status, c.error) << c.name;
   }
 }
 
 // With nothing written, the program ends as its next line would have ended it, once what stands is
-// back: by SIGPIPE, or, where SIGPIPE is ignored, with 74 and the line of a lost result.
+// back: by SIGPIPE for a pipe or socket, or, where SIGPIPE is ignored and for any other error (a
+// terminal that hung up), with 74 and the line of a lost result that names that error.
 TEST(StdoutWatchTest, TheEndIsTheOneALostLineGives) {
-  for (const bool ignored : {false, true}) {
-    const testing::ChildEnd end = testing::runInChild([ignored]() -> int {
+  struct Case {
+    int error;
+    bool pipeIgnored;
+    int status;  // the exit status, or the signal
+    const char* err;
+  };
+  const Case cases[] = {
+      {EPIPE, false, SIGPIPE, ""},
+      {EPIPE, true, kResultLost, "relay: the result could not be written to standard output: Broken pipe\n"},
+      {EIO, false, kResultLost, "relay: the result could not be written to standard output: Input/output error\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.error) + (c.pipeIgnored ? ", SIGPIPE ignored" : ""));
+    const testing::ChildEnd end = testing::runInChild([&c]() -> int {
       takeOverEnds("relay");
-      if (ignored) signal(SIGPIPE, SIG_IGN);
+      if (c.pipeIgnored) signal(SIGPIPE, SIG_IGN);
       PutBack device([] { writeStdout("device put back\n"); });
       device.change([] {});
-      endAsALostLineWould();
+      endAsALostLineWould(c.error);
     });
-    EXPECT_EQ(end.out, "device put back\n") << ignored;
-    EXPECT_EQ(end.exited, ignored);
-    EXPECT_EQ(end.status, ignored ? kResultLost : SIGPIPE);
-    EXPECT_EQ(end.err, ignored ? "relay: the result could not be written to standard output: Broken pipe\n" : "");
+    EXPECT_EQ(end.out, "device put back\n");
+    EXPECT_EQ(end.exited, c.status != SIGPIPE);
+    EXPECT_EQ(end.status, c.status);
+    EXPECT_EQ(end.err, c.err);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/utf8.h"
 #include "shared/program/ending.h"
 #include "shared/program/output.h"
+#include "shared/program/signal_route.h"
 
 namespace program {
 
@@ -53,10 +54,13 @@ int runMain(int argc, char** argv, Run run) {
   errno = 0;
   if (std::fflush(stdout) != 0 && error == 0) error = errno != 0 ? errno : EIO;
   if (error == 0 && std::ferror(stdout)) error = EIO;
-  if (error == 0) return status;
-  const std::string line = lostResultLine(args.empty() ? "program" : fileName(args[0]), error) + "\n";
-  std::fputs(line.c_str(), stderr);
-  return kResultLost;
+  if (error != 0) {
+    const std::string line = lostResultLine(args.empty() ? "program" : fileName(args[0]), error) + "\n";
+    std::fputs(line.c_str(), stderr);
+  }
+  // An ending signal noted before the exit is the exit, however late it came.
+  leaveTheRoute();
+  return error == 0 ? status : kResultLost;
 }
 
 }  // namespace program

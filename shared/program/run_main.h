@@ -22,7 +22,9 @@ using Run = int (*)(const std::vector<std::string>& args);
 // and status 74 instead of the program's. A pipe closed by the reader still ends the program
 // through SIGPIPE. The program's ends are taken over first (ending.h): a failure anywhere ends
 // it with status 70 and one line on standard error, SIGXFSZ is ignored and the signals that end
-// a program are unblocked. Then the simulated desktop's journal (SIMDESK_TRACE) is opened.
+// a program are unblocked. Then the simulated desktop's journal (SIMDESK_TRACE) is opened. An
+// ending signal that reached the program before its exit is its exit, however late it came
+// (signal_route.h: leaveTheRoute).
 int runMain(int argc, char** argv, Run run);
 
 }  // namespace program

@@ -1,20 +1,22 @@
 #include "shared/program/signal_route.h"
 
-#include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
 
-#include "shared/program/ending.h"
+#include "shared/program/wake.h"
 
 namespace program {
 
@@ -45,14 +47,132 @@ const std::vector<int>& theEndingSignals() {
   return signals;
 }
 
-// --- The route of the ending signals ---
-
-// The process that made the route: a forked child has its handler but not its thread.
-std::atomic<pid_t> routeOwner{0};
-// The write end of the route's pipe, read by the handler.
-std::atomic<int> routeFd{-1};
 // What each signal did before the route took it, read by the handler.
 struct sigaction previous[NSIG];
+
+// How a signal that no stop takes ends the process (endSignalsBy).
+std::atomic<void (*)(int)> signalEnd{nullptr};
+
+// As the signal would, unhandled: what the route ends by when the program gave nothing else.
+void endUnhandled(int s) {
+  struct sigaction unhandled {};
+  unhandled.sa_handler = SIG_DFL;
+  ::sigaction(s, &unhandled, nullptr);
+  sigset_t one;
+  sigemptyset(&one);
+  sigaddset(&one, s);
+  pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+  ::raise(s);
+  ::_exit(128 + s);
+}
+
+// --- The route: a queue the handler fills, a thread that serves it ---
+
+// What goes down the route besides signals (1 to SIGRTMAX): no signal has these numbers.
+constexpr std::uint8_t kRequest = 0;  // a stop of the program's own
+constexpr std::uint8_t kMark = 255;   // what came before it has been served once it is reached
+static_assert(NSIG <= kMark);
+
+// What the route's thread does with SIGINT and SIGTERM (or a test's stops).
+struct Stops {
+  std::mutex lock;
+  std::function<void(int)> onStop;  // while a StopSignals exists
+  sigset_t taken;                   // its stops
+  sigset_t noted;                   // otherwise only noted: a stop has begun, or inherited as ignored
+  std::condition_variable reached;  // a mark was served
+  unsigned long marksSent = 0, marksReached = 0;
+  Stops() {
+    sigemptyset(&taken);
+    sigemptyset(&noted);
+  }
+};
+
+// One process's route. Never freed: a handler may read it whenever a signal comes, the thread
+// serves it while the process exits, and a forked child keeps its parent's copy unused.
+struct Route {
+  // A slot for every item that can wait at once, with room to spare: each signal and the request
+  // waits at most once (a second one merges into it), and a mark is put in only by a thread that
+  // then waits for it, one StopSignals at a time, and the run's end.
+  static constexpr std::size_t kSlots = 256;
+
+  explicit Route(pid_t process) : owner(process) {}
+
+  const pid_t owner;
+  Wake wake;
+  // Items in the order their slots were claimed: a slot holds its item + 1, 0 while empty.
+  std::array<std::atomic<std::uint16_t>, kSlots> slots{};
+  std::atomic<std::uint64_t> claimed{0};
+  std::uint64_t served = 0;  // the route's thread only
+  // Whether a signal (or the request) waits in a slot, so that another one merges into it.
+  std::array<std::atomic<bool>, NSIG> waiting{};
+  Stops stops;
+  // The run's end (leaveTheRoute): handlers under way, and from when the handler no longer
+  // queues but ends the process itself, with what each signal does then.
+  std::atomic<int> inHandler{0};
+  std::atomic<bool> leaving{false};
+  std::array<bool, NSIG> ignoredOnLeaving{};  // written before `leaving`, read after it
+};
+
+std::atomic<Route*> theRoute{nullptr};
+
+// The route of this process, or none (a forked child's copy of its parent's is not its own).
+Route* ours() {
+  Route* r = theRoute.load();
+  return r != nullptr && r->owner == ::getpid() ? r : nullptr;
+}
+
+// Puts an item in its turn and wakes the route's thread. Safe in a signal handler: no lock, no
+// allocation, a write to a pipe that never fills.
+void put(Route& r, std::uint8_t item) {
+  if (item != kMark && r.waiting[item].exchange(true)) return;  // served with the one waiting
+  const std::uint64_t at = r.claimed.fetch_add(1);
+  r.slots[at % Route::kSlots].store(static_cast<std::uint16_t>(item + 1));
+  r.wake.notify();
+}
+
+void serve(Route& r, std::uint8_t item) {
+  {
+    Stops& st = r.stops;
+    std::lock_guard<std::mutex> guard(st.lock);
+    if (item == kRequest) {
+      if (st.onStop) st.onStop(0);
+      return;
+    }
+    if (item == kMark) {
+      ++st.marksReached;
+      st.reached.notify_all();
+      return;
+    }
+    if (st.onStop && sigismember(&st.taken, item)) return st.onStop(item);
+    if (sigismember(&st.noted, item)) return;
+  }
+  if (auto end = signalEnd.load()) end(item);
+  endUnhandled(item);
+}
+
+// Serves what waits, in order, up to a slot that is empty or claimed and not yet filled: its
+// handler fills it and wakes the thread again.
+void serveWhatWaits(Route& r) {
+  for (;;) {
+    std::atomic<std::uint16_t>& slot = r.slots[r.served % Route::kSlots];
+    const std::uint16_t held = slot.load();
+    if (held == 0) return;
+    slot.store(0);
+    ++r.served;
+    const auto item = static_cast<std::uint8_t>(held - 1);
+    // Before it is served: one that comes from now on is served after it.
+    if (item != kMark) r.waiting[item] = false;
+    serve(r, item);
+  }
+}
+
+// Puts a mark in and waits until the route has served it, and so all that came before. A route
+// that does not reach it has ended the process.
+void waitForWhatCameBefore(Route& r, std::unique_lock<std::mutex>& lock) {
+  const unsigned long mark = ++r.stops.marksSent;
+  put(r, kMark);
+  r.stops.reached.wait(lock, [&] { return r.stops.marksReached >= mark; });
+}
 
 // Whether the program raised the signal itself (the table in ending.h).
 bool raisedByTheProgram(int s, const siginfo_t* info) {
@@ -60,16 +180,37 @@ bool raisedByTheProgram(int s, const siginfo_t* info) {
   return info->si_code <= 0 && info->si_pid == ::getpid();
 }
 
+// A signal that comes once the run has returned: ended by here and now, as the system would end
+// the process, unless it is a stop only noted. Returns only then.
+void endOnLeaving(Route& r, int s) {
+  if (r.ignoredOnLeaving[s]) return;
+  ::sigaction(s, &previous[s], nullptr);
+  ::raise(s);
+  // Blocked while its handler runs: delivered as the unblocking returns.
+  sigset_t one;
+  sigemptyset(&one);
+  sigaddset(&one, s);
+  pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+}
+
 void onEndingSignal(int s, siginfo_t* info, void*) {
   const int saved = errno;
-  if (routeOwner.load() != ::getpid() || raisedByTheProgram(s, info)) {
+  Route* r = ours();
+  if (r == nullptr || raisedByTheProgram(s, info)) {
     // The action it had before, for this one: a fault is raised again as its instruction runs
     // again (a trap's does not), anything else at once.
     ::sigaction(s, &previous[s], nullptr);
     if (!(instructionFault(s) && s != SIGTRAP && info->si_code > 0)) ::raise(s);
   } else {
-    const unsigned char byte = static_cast<unsigned char>(s);
-    [[maybe_unused]] const ssize_t n = ::write(routeFd.load(), &byte, 1);
+    // Counted before `leaving` is read: the run's end either sees this handler under way and waits
+    // for its item, or this handler sees the end and acts itself.
+    r->inHandler.fetch_add(1);
+    if (r->leaving.load()) {
+      endOnLeaving(*r, s);
+    } else {
+      put(*r, static_cast<std::uint8_t>(s));
+    }
+    r->inHandler.fetch_sub(1);
   }
   errno = saved;
 }
@@ -87,7 +228,7 @@ void takeSignal(int s) {
   ::sigaction(s, nullptr, &previous[s]);
   struct sigaction action {};
   action.sa_sigaction = onEndingSignal;
-  // While one is noted the others wait, so that they are served in the order they came.
+  // One handler at a time on a thread: the others wait until it has noted its signal.
   action.sa_mask = endingSignalSet();
   action.sa_flags = SA_SIGINFO | SA_RESTART;
   ::sigaction(s, &action, nullptr);
@@ -103,89 +244,40 @@ bool ignoredBeforeTheRoute(int s) {
   return routedHere(s) ? !(previous[s].sa_flags & SA_SIGINFO) && previous[s].sa_handler == SIG_IGN : ignoredNow(s);
 }
 
-// --- The stops ---
-
-// What the signals' thread does with SIGINT and SIGTERM (or a test's stops). Never destroyed:
-// the thread serves signals while the process exits.
-struct Stops {
-  std::mutex lock;
-  std::function<void(int)> onStop;  // while a StopSignals exists
-  sigset_t taken;                   // its stops
-  sigset_t noted;                   // otherwise only noted: a stop has begun, or inherited as ignored
-  // The marks a StopSignals that goes puts into the route's pipe, and those the route has reached:
-  // what came before a mark has been served by then.
-  std::condition_variable reached;
-  unsigned long marksSent = 0, marksReached = 0;
-};
-Stops& stops() {
-  static Stops* const s = [] {
-    auto* made = new Stops;
-    sigemptyset(&made->taken);
-    sigemptyset(&made->noted);
-    return made;
-  }();
-  return *s;
-}
-
-// What a request of the program's own writes into the route's pipe: no signal has that number.
-constexpr unsigned char kRequest = 0;
-// A mark in the route's pipe: no signal has that number either.
-constexpr unsigned char kMark = 255;
-static_assert(NSIG <= kMark);
-
-// One signal from outside, or a request, on the signals' thread.
-void serveSignal(int s) {
-  {
-    Stops& st = stops();
-    std::lock_guard<std::mutex> guard(st.lock);
-    if (s == kRequest) {
-      if (st.onStop) st.onStop(0);
-      return;
-    }
-    if (s == kMark) {
-      ++st.marksReached;
-      st.reached.notify_all();
-      return;
-    }
-    if (st.onStop && sigismember(&st.taken, s)) return st.onStop(s);
-    if (sigismember(&st.noted, s)) return;
-  }
-  endBySignal(s);
+// This process's route, made if need be.
+Route& theRouteMade() {
+  takeEndingSignals();
+  return *ours();
 }
 
 }  // namespace
 
 // Takes, for the process's life, every ending signal that is not ignored, and serves them on a
-// thread of its own (a forked child makes its own). One that a sanitizer handles is taken too,
-// and goes on to it when the program raised it itself.
+// thread of its own (a forked child makes its own, with stops of its own). One that a sanitizer
+// handles is taken too, and goes on to it when the program raised it itself.
 void takeEndingSignals() {
   static std::mutex& starting = *new std::mutex;
   std::lock_guard<std::mutex> guard(starting);
-  if (routeOwner.load() == ::getpid()) return;
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "could not make a pipe");
-  ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
+  if (ours() != nullptr) return;
+  auto* r = new Route(::getpid());
   try {
-    threadWithoutEndingSignals([fd = fds[0]] {
+    threadWithoutEndingSignals([r] {
       for (;;) {
-        unsigned char s = 0;
-        const ssize_t n = ::read(fd, &s, 1);
-        if (n == 1) serveSignal(s);
-        if (n == 0 || (n < 0 && errno != EINTR)) return;
+        r->wake.wait();
+        serveWhatWaits(*r);
       }
     }).detach();
   } catch (...) {
-    ::close(fds[0]);
-    ::close(fds[1]);
+    delete r;
     throw;
   }
-  // The pipe before the owner: a handler that finds this process the owner finds its pipe.
-  const int before = routeFd.exchange(fds[1]);
-  routeOwner = ::getpid();
-  if (before >= 0) ::close(before);  // the parent's, in a forked child
+  // Whole before a handler can find it.
+  theRoute = r;
   for (int s : theEndingSignals())
     if (!ignoredNow(s)) takeSignal(s);
 }
+
+void endSignalsBy(void (*end)(int signal)) { signalEnd = end; }
 
 std::span<const int> endingSignals() { return theEndingSignals(); }
 
@@ -213,9 +305,9 @@ std::thread threadWithoutEndingSignals(std::function<void()> body) {
     throw std::system_error(e.code(), "could not start a thread");
   }
 }
+
 StopSignals::StopSignals(std::span<const int> stops, std::function<void(int)> onStop) {
-  takeEndingSignals();
-  Stops& st = program::stops();
+  Stops& st = theRouteMade().stops;
   std::lock_guard<std::mutex> guard(st.lock);
   sigemptyset(&st.taken);
   for (int s : stops) {
@@ -232,21 +324,44 @@ StopSignals::StopSignals(std::span<const int> stops, std::function<void(int)> on
 }
 
 StopSignals::~StopSignals() {
-  Stops& st = program::stops();
-  std::unique_lock<std::mutex> lock(st.lock);
-  // The signals and requests that came before go to onStop first: they wait in the route's pipe
-  // ahead of the mark. A route that does not reach it has ended the process.
-  const unsigned long mark = ++st.marksSent;
-  if (::write(routeFd.load(), &kMark, 1) == 1) st.reached.wait(lock, [&] { return st.marksReached >= mark; });
-  st.onStop = nullptr;
-  sigemptyset(&st.taken);
+  Route* r = ours();
+  if (r == nullptr) return;  // a forked child's copy
+  std::unique_lock<std::mutex> lock(r->stops.lock);
+  waitForWhatCameBefore(*r, lock);
+  r->stops.onStop = nullptr;
+  sigemptyset(&r->stops.taken);
 }
 
-void StopSignals::request() { [[maybe_unused]] const ssize_t n = ::write(routeFd.load(), &kRequest, 1); }
+void StopSignals::request() {
+  if (Route* r = ours()) put(*r, kRequest);
+}
 
 void stopBegun(std::span<const int> stops) {
-  Stops& st = program::stops();
+  Stops& st = theRouteMade().stops;
   std::lock_guard<std::mutex> guard(st.lock);
   for (int s : stops) sigaddset(&st.noted, s);
 }
+
+// The run's end. Every signal whose handler ran before it is served: the handlers that see
+// `leaving` clear have put their signal in before the mark, since this thread waits for those
+// under way once `leaving` is set; the ones that see it set end the process themselves. From the
+// new actions on, the system ends the process by any signal that comes, before its exit. What
+// remains is a signal the system had given a handler before the new actions but whose handler has
+// not begun by the time this returns, a window of a few instructions.
+void leaveTheRoute() {
+  Route* r = ours();
+  if (r == nullptr) return;
+  std::unique_lock<std::mutex> lock(r->stops.lock);
+  for (int s : theEndingSignals()) r->ignoredOnLeaving[s] = sigismember(&r->stops.noted, s) == 1;
+  r->leaving = true;
+  for (int s : theEndingSignals()) {
+    if (!routedHere(s)) continue;
+    struct sigaction ignored {};
+    ignored.sa_handler = SIG_IGN;
+    ::sigaction(s, r->ignoredOnLeaving[s] ? &ignored : &previous[s], nullptr);
+  }
+  while (r->inHandler.load() != 0) sched_yield();
+  waitForWhatCameBefore(*r, lock);
+}
+
 }  // namespace program
