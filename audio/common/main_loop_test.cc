@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 #include <vector>
+
+#include "shared/program/child_testing.h"
 
 namespace audio {
 namespace {
@@ -40,6 +43,36 @@ TEST(MainLoopTest, RunEndsAtQuitAfterTheTasksBeforeIt) {
   loop.run();
   other.join();
   EXPECT_THAT(order, ElementsAre(1));
+}
+
+// However many tasks wait while the loop is busy, each runs and a quit posted after them ends
+// run(). Before, each task wrote a byte to a pipe that does not block and dropped it once the pipe
+// was full (64 KiB): the tasks past that, the quit among them, were never served and run() never
+// returned.
+TEST(MainLoopTest, ManyTasksPostedWhileTheLoopIsBusyAllRunAndTheQuitIsServed) {
+  constexpr int kTasks = 100'000;
+  const program::testing::ChildEnd end = program::testing::runInChild(
+      [] {
+        MainLoop loop;
+        int ran = 0;
+        std::promise<void> busy;
+        std::thread poster([&] {
+          busy.get_future().wait();
+          for (int i = 0; i < kTasks; ++i) loop.post([&ran] { ++ran; });
+          loop.quit();
+        });
+        // The first task holds the loop until every other task and the quit are posted.
+        loop.post([&] {
+          busy.set_value();
+          poster.join();
+        });
+        loop.run();
+        return ran == kTasks ? 0 : 1;
+      },
+      std::chrono::seconds(20));
+  EXPECT_FALSE(end.timedOut) << "run() did not return";
+  EXPECT_TRUE(end.exited);
+  EXPECT_EQ(end.status, 0);
 }
 
 }  // namespace

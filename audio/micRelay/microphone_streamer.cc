@@ -113,7 +113,11 @@ void MicrophoneStreamer::start() {
   });
   if (original) out_.diagnostic("Saved original input device ID: " + unsignedText(*original));
   if (const auto builtIn = getBuiltInMicrophoneDeviceID()) {
-    const ca::Status status = deviceBack_.change([&] { return writeDefaultInputDevice(*builtIn); });
+    const ca::Status status = deviceBack_.change([&] {
+      const ca::Status written = writeDefaultInputDevice(*builtIn);
+      switched_ = written == 0;
+      return written;
+    });
     if (status == 0) {
       out_.diagnostic(std::string(kCheck) +
                       "Successfully switched to built-in microphone (ID: " + unsignedText(*builtIn) + ")");

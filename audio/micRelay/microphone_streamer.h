@@ -104,9 +104,14 @@ class MicrophoneStreamer : public std::enable_shared_from_this<MicrophoneStreame
   // What stopCapture() got back when it wrote the saved device back, for the line stop() writes.
   std::optional<platform::core_audio::Status> restoreStatus_;
   platform::core_audio::ObjectID restoredDevice_ = 0;
+  // Whether the switch to the built-in microphone was made.
+  std::atomic<bool> switched_{false};
   // However the program ends, the device saved is written back: the stop does it, and any other
-  // end (a failure, another signal) before it ends. Saving, switching and restoring go through it.
-  program::PutBack deviceBack_{[this] { restoreDevice(); }};
+  // end (a failure, another signal) before it ends, once the switch was made; before that the
+  // default is still the user's. Saving, switching and restoring go through it.
+  program::PutBack deviceBack_{[this] {
+    if (switched_) restoreDevice();
+  }};
   SampleChunker chunker_;
   SampleQueue sampleQueue_;  // last: its thread stops before the rest goes
 };

@@ -12,6 +12,9 @@
 #include <thread>
 
 #include "platform/testing.h"
+#include "shared/program/child_testing.h"
+#include "shared/program/ending.h"
+#include "shared/program/output.h"
 
 namespace audio::mic_relay {
 namespace {
@@ -298,6 +301,47 @@ TEST(MicrophoneStreamer, DeviceStepsThatFailOrFindNothing) {
         << c.name;
     EXPECT_EQ(defaultInputWrites(journal.lines()), c.writes) << c.name;
     EXPECT_EQ(lines[lines.size() - 2] == "Restored original input device (ID: 7)", c.restoreLine) << c.name;
+  }
+}
+
+// An end that comes while start() runs (a failure, a signal from outside) writes the saved device
+// back only once the switch to the built-in microphone was made: before it, or after one that
+// failed, the default is still the user's. Before, each of these ends wrote the saved device back
+// all the same.
+TEST(MicrophoneStreamer, AnEndDuringTheStartPutsBackOnlyASwitchThatWasMade) {
+  struct Case {
+    const char* name;
+    std::string world;
+    const char* endsAt;  // the diagnostic during which the process ends
+    const char* writes;  // the default input device writes, in order, those that failed too
+  };
+  const Case cases[] = {
+      {"saved, not yet switched", world(), "Saved original input device ID: 7", ""},
+      {"the switch failed", world(R"(, "failures": {"setDefaultInputDevice": -66})"),
+       "\u26a0\ufe0f Meeting audio may be muffled if using Bluetooth headphones", "3 "},
+      {"switched", world(), "\u2705 Bluetooth should now stay in A2DP high-quality mode!", "3 7 "},
+  };
+  for (const Case& c : cases) {
+    const program::testing::ChildEnd end = program::testing::runInChild([&c] {
+      ScopedWorld w(c.world);
+      JournalCapture journal;
+      StreamerOutput out = Capture().output();
+      out.diagnostic = [&c](std::string_view line) {
+        if (line == c.endsAt) program::endWithFailure("micRelay: cannot go on: an end during the start");
+      };
+      auto streamer = std::make_shared<MicrophoneStreamer>(out);
+      // Registered after the streamer's, so put back after it: what the journal holds by then.
+      program::PutBack report([&journal] {
+        std::string writes;
+        for (const std::uint32_t device : defaultInputWrites(journal.lines())) writes += std::to_string(device) + " ";
+        program::writeStdout(writes);
+      });
+      streamer->start();
+      return 0;
+    });
+    EXPECT_TRUE(end.exited) << c.name;
+    EXPECT_EQ(end.status, program::kCannotGoOn) << c.name;
+    EXPECT_EQ(end.out, c.writes) << c.name;
   }
 }
 

@@ -286,6 +286,57 @@ TEST(EndingTest, AForkedChildDoesNotServeItsParentsRoute) {
   }
 }
 
+// A forked child serves none of its parent's stops: its request() does nothing, and a stop sent to
+// it once it has made a change (and so a route) of its own ends it as the signal would, its own
+// change put back first. Before, the child's request went down the parent's pipe and stopped the
+// parent, and the child's route ran the parent's stop on SIGINT, in the child, which went on.
+TEST(EndingTest, AForkedChildServesNoneOfItsParentsStops) {
+  struct Case {
+    const char* name;
+    bool childChanges;
+    void (*act)(StopSignals& parents);
+    const char* out;
+  };
+  const Case cases[] = {
+      {"the child's request", false,
+       [](StopSignals& parents) {
+         parents.request();
+         _exit(0);
+       },
+       "the child exited\n"},
+      {"a stop sent to a child with a change of its own", true,
+       [](StopSignals&) { testing::sendFromAnotherProcess(SIGINT); },
+       "the child's change put back\nthe child ended by 2\n"},
+  };
+  for (const Case& c : cases) {
+    const testing::ChildEnd end = testing::runInChild(
+        [&c] {
+          takeOverEnds("relay");
+          const int stopsTaken[] = {SIGINT};
+          StopSignals stops(stopsTaken, [](int) { writeStdout("the parent's stop ran\n"); });
+          const pid_t child = fork();
+          if (child == 0) {
+            PutBack own([] { writeStdout("the child's change put back\n"); });
+            if (c.childChanges) own.change([] {});
+            c.act(stops);
+            // Not for ever: it holds the test's pipes.
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            _exit(0);
+          }
+          int raw = 0;
+          while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
+          }
+          writeStdout(WIFSIGNALED(raw) ? "the child ended by " + std::to_string(WTERMSIG(raw)) + "\n"
+                                       : std::string("the child exited\n"));
+          return 0;  // what came to the parent's stops before is served as they go
+        },
+        std::chrono::seconds(10));
+    EXPECT_FALSE(end.timedOut) << c.name;
+    EXPECT_EQ(end.status, 0) << c.name;
+    EXPECT_EQ(end.out, c.out) << c.name;
+  }
+}
+
 // Every signal whose default action ends the process is taken, and none other: each number is
 // tried on a child that leaves it unhandled.
 TEST(EndingTest, TheEndingSignalsAreThoseWhoseDefaultActionEndsTheProcess) {
