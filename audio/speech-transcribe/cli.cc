@@ -45,20 +45,29 @@ int CLI::run() {
     latestTranscript = transcript;
     printJSON("", transcript);
   };
-  // A host that goes away while no words come (or a terminal that hangs up) would leave the
-  // microphone captured for no one: the program ends as its next line would have ended it. Not
-  // once it stops, whose end is its own.
-  std::optional<program::StdoutWatch> hostGone(std::in_place, [](int error) { program::endAsALostLineWould(error); });
-  analyzer->start();
-  // The stop, once, on the main thread: the microphone let go, then the closing line.
+  // The stop, once, on the main thread: the microphone let go and the analyser with it, then the
+  // closing line.
+  std::optional<program::StdoutWatch> hostGone;
   bool stopped = false;
   const auto stop = [&](bool closingLine) {
-    if (std::exchange(stopped, true)) return;
+    if (std::exchange(stopped, true)) return false;
     hostGone.reset();
     analyzer->stop();
+    // Gone with the microphone: its engine is stopped once more as it goes, as at any end.
+    analyzer.reset();
     if (closingLine) printJSON("", latestTranscript);
     loop.quit();
+    return true;
   };
+  // A host that goes away while no words come (or a terminal that hangs up) would leave the
+  // microphone captured for no one: the microphone is let go and the program ends as its next line
+  // would have ended it. Not once it stops, whose end is its own.
+  hostGone.emplace([&](int error) {
+    loop.post([&, error] {
+      if (stop(false)) program::endAsALostLineWould(error);
+    });
+  });
+  analyzer->start();
   // A line that cannot be written, whatever the reason (a host gone where SIGPIPE is ignored, a
   // full disk, a terminal that hung up), stops the run too, without the closing line: the lines
   // after it would be lost as well. runMain then ends it with 74 and its line.

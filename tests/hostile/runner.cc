@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -52,6 +54,34 @@ struct Pipe {
   }
 };
 
+// A pseudo-terminal: the line the child writes to, raw (its bytes as written), and the other side
+// that the runner reads.
+struct Terminal {
+  int window = -1, line = -1;
+  Terminal() {
+    window = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (window < 0 || grantpt(window) != 0 || unlockpt(window) != 0) fail("posix_openpt");
+    line = open(ptsname(window), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (line < 0) fail("open the terminal's line");
+    termios raw{};
+    tcgetattr(line, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(line, TCSANOW, &raw);
+  }
+  ~Terminal() {
+    closeWindow();
+    closeLine();
+  }
+  void closeWindow() {
+    if (window >= 0) close(window);
+    window = -1;
+  }
+  void closeLine() {
+    if (line >= 0) close(line);
+    line = -1;
+  }
+};
+
 std::vector<std::string> childEnvironment(const Invocation& inv, const std::string& worldPath) {
   std::vector<std::string> env;
   auto setHere = [&inv](const std::string& entry) {
@@ -76,6 +106,8 @@ std::vector<std::string> childEnvironment(const Invocation& inv, const std::stri
 // that are safe there). False when it cannot be wired.
 bool route(Output output, const Pipe& pipe, int file, int fd) {
   switch (output) {
+    case Output::terminalHungUpAfterLine:
+      return dup2(file, fd) == fd;
     case Output::captured:
     case Output::brokenPipe:
     case Output::stalled:
@@ -256,7 +288,12 @@ Outcome run(const Invocation& inv) {
 
   Pipe out, err, in;
   std::optional<TempPath> outFile;
+  std::optional<Terminal> terminal;
   int outFileFd = -1;
+  if (inv.output == Output::terminalHungUpAfterLine) {
+    terminal.emplace();
+    outFileFd = terminal->line;
+  }
   if (inv.output == Output::file || inv.output == Output::appendedFile) {
     const bool appended = inv.output == Output::appendedFile;
     outFile.emplace(appended ? inv.appendedTo : "");
@@ -276,7 +313,11 @@ Outcome run(const Invocation& inv) {
   const pid_t pid = fork();
   if (pid < 0) fail("fork " + executable);
   if (pid == 0) startChild(inv, executable.c_str(), argv.data(), envp.data(), out, err, in, outFileFd);
-  if (outFileFd >= 0) close(outFileFd);
+  if (terminal) {
+    terminal->closeLine();
+  } else if (outFileFd >= 0) {
+    close(outFileFd);
+  }
   out.closeWrite();
   err.closeWrite();
   in.closeRead();
@@ -326,7 +367,7 @@ Outcome run(const Invocation& inv) {
   const bool held = inv.output == Output::heldUntilSignal;
   // Read both pipes (each that is read) until they close or the deadline passes.
   std::string* sinks[2] = {&outcome.out, &outcome.err};
-  int fds[2] = {readEnd(inv.output, out), readEnd(inv.errorOutput, err)};
+  int fds[2] = {terminal ? terminal->window : readEnd(inv.output, out), readEnd(inv.errorOutput, err)};
   const auto trySend = [&] {
     if (!inv.send || sentAt) return;
     const auto now = std::chrono::steady_clock::now();
@@ -382,9 +423,14 @@ Outcome run(const Invocation& inv) {
       if (n > 0) {
         sinks[i]->append(buffer, static_cast<std::size_t>(n));
         if (i == 0) linesOut += static_cast<std::size_t>(std::count(buffer, buffer + n, '\n'));
-        if ((i == 0 ? inv.output : inv.errorOutput) == Output::closedAfterLine &&
+        const Output output = i == 0 ? inv.output : inv.errorOutput;
+        if ((output == Output::closedAfterLine || output == Output::terminalHungUpAfterLine) &&
             sinks[i]->find('\n') != std::string::npos) {
-          (i == 0 ? out : err).closeRead();
+          if (output == Output::terminalHungUpAfterLine) {
+            terminal->closeWindow();
+          } else {
+            (i == 0 ? out : err).closeRead();
+          }
           fds[i] = -1;
           if (i == 0) closedAt = std::chrono::steady_clock::now();
         }

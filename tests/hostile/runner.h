@@ -26,7 +26,10 @@ enum class Output {
   file,          // a temporary file, read once the child has ended
   appendedFile,  // the same, opened to append and holding `appendedTo` before the child starts
   // A pipe whose reader closes it once it has read a line: a host that went away.
-  closedAfterLine
+  closedAfterLine,
+  // A terminal (a pseudo-terminal, not the child's controlling one) whose other side closes once
+  // it has read a line: a terminal window that went away, which hangs the line up.
+  terminalHungUpAfterLine
 };
 
 // A signal sent once standard output holds `afterLines` lines, or once standard error holds
@@ -78,7 +81,7 @@ struct Outcome {
   double seconds = 0;              // wall clock, start to end
   double cpuSeconds = 0;           // the child's processor time, user and system: steady on a busy machine
   double secondsAfterSignal = -1;  // from the signal sent to the end; -1 when none was sent
-  double secondsAfterClose = -1;   // from the reader of standard output going (closedAfterLine) to the end
+  double secondsAfterClose = -1;   // from the reader of standard output going (...AfterLine) to the end
   std::string worldPath;           // the file SIMDESK_WORLD named, for expected messages
 };
 
