@@ -1,14 +1,15 @@
 // The stop requests of a streaming program: SIGINT and SIGTERM (program::StopSignals), the
 // requests of the program's own threads (a stop line), a result line that cannot be written and a
-// reader of standard output that went away (a host that went away). A thread of their own serves
-// them in the order they came, so that a stop is heard whatever the program's other threads are
-// held up by (a standard output or error that nobody reads).
+// reader of standard output that went away (a host that went away, a terminal that hung up). A
+// thread of their own serves them in the order they were noted (signal_route.h says what that
+// order is for signals sent at once), so that a stop is heard whatever the program's other threads
+// are held up by (a standard output or error that nobody reads).
 //
-// The other signals that end a program are served by the route of program::endingSignals() for
-// the process's life: each one sent from outside ends the program as it would have unhandled, once
-// what the program registered to put back is back (ending.h). Once the stop has begun and the
-// requests are gone, a stop signal is only noted until the exit: it never changes how the run
-// ends.
+// The other signals that end a program are served by the route of the ending signals for the
+// process's life (signal_route.h): each one sent from outside ends the program as it would have
+// unhandled, once what the program registered to put back is back (ending.h). Once the stop has
+// begun and the requests are gone, a stop signal is only noted until the exit: it never changes
+// how the run ends.
 #pragma once
 
 #include <chrono>
