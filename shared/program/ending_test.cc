@@ -249,6 +249,25 @@ TEST(EndingTest, AMakerWhoseWorkReturnsAfterAnEndPutsItsChangeBackAgain) {
   EXPECT_EQ(end.status, kCannotGoOn);
 }
 
+// Forks a child with a change of its own ("the child's change put back"), made when `changes`,
+// that runs `act` and then, unless that ended it, exits a while later (not for ever: it holds the
+// test's pipes); then writes how the child ended.
+void inAForkedChild(bool changes, const std::function<void()>& act) {
+  const pid_t child = fork();
+  if (child == 0) {
+    PutBack own([] { writeStdout("the child's change put back\n"); });
+    if (changes) own.change([] {});
+    act();
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    _exit(0);
+  }
+  int raw = 0;
+  while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
+  }
+  writeStdout(WIFSIGNALED(raw) ? "the child ended by " + std::to_string(WTERMSIG(raw)) + "\n"
+                               : std::string("the child exited\n"));
+}
+
 // A child forked after the signals were taken does not serve its parent's route: a signal sent to
 // it ends it as it would have (putting back the child's own change, once it has made one), and the
 // parent goes on untouched. Before, the child's signal went down the parent's pipe: the parent put
@@ -260,20 +279,7 @@ TEST(EndingTest, AForkedChildDoesNotServeItsParentsRoute) {
           takeOverEnds("dump");
           PutBack parents([] { writeStdout("the parent's change put back\n"); });
           parents.change([] {});
-          const pid_t child = fork();
-          if (child == 0) {
-            PutBack own([] { writeStdout("the child's change put back\n"); });
-            if (childChanges) own.change([] {});
-            testing::sendFromAnotherProcess(SIGUSR1);
-            // Not for ever: it holds the test's pipes.
-            std::this_thread::sleep_for(std::chrono::seconds(5));
-            _exit(0);
-          }
-          int raw = 0;
-          while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
-          }
-          writeStdout(WIFSIGNALED(raw) ? "the child ended by " + std::to_string(WTERMSIG(raw)) + "\n"
-                                       : std::string("the child exited\n"));
+          inAForkedChild(childChanges, [] { testing::sendFromAnotherProcess(SIGUSR1); });
           return 0;
         },
         std::chrono::seconds(10));
@@ -314,20 +320,7 @@ TEST(EndingTest, AForkedChildServesNoneOfItsParentsStops) {
           takeOverEnds("relay");
           const int stopsTaken[] = {SIGINT};
           StopSignals stops(stopsTaken, [](int) { writeStdout("the parent's stop ran\n"); });
-          const pid_t child = fork();
-          if (child == 0) {
-            PutBack own([] { writeStdout("the child's change put back\n"); });
-            if (c.childChanges) own.change([] {});
-            c.act(stops);
-            // Not for ever: it holds the test's pipes.
-            std::this_thread::sleep_for(std::chrono::seconds(2));
-            _exit(0);
-          }
-          int raw = 0;
-          while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
-          }
-          writeStdout(WIFSIGNALED(raw) ? "the child ended by " + std::to_string(WTERMSIG(raw)) + "\n"
-                                       : std::string("the child exited\n"));
+          inAForkedChild(c.childChanges, [&] { c.act(stops); });
           return 0;  // what came to the parent's stops before is served as they go
         },
         std::chrono::seconds(10));

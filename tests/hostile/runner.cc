@@ -31,6 +31,12 @@ namespace {
 
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
 
+// Closes a descriptor of the runner's once.
+void closeOnce(int& fd) {
+  if (fd >= 0) close(fd);
+  fd = -1;
+}
+
 struct Pipe {
   int read = -1, write = -1;
   Pipe() {
@@ -44,14 +50,8 @@ struct Pipe {
     closeRead();
     closeWrite();
   }
-  void closeRead() {
-    if (read >= 0) close(read);
-    read = -1;
-  }
-  void closeWrite() {
-    if (write >= 0) close(write);
-    write = -1;
-  }
+  void closeRead() { closeOnce(read); }
+  void closeWrite() { closeOnce(write); }
 };
 
 // A pseudo-terminal: the line the child writes to, raw (its bytes as written), and the other side
@@ -72,14 +72,8 @@ struct Terminal {
     closeWindow();
     closeLine();
   }
-  void closeWindow() {
-    if (window >= 0) close(window);
-    window = -1;
-  }
-  void closeLine() {
-    if (line >= 0) close(line);
-    line = -1;
-  }
+  void closeWindow() { closeOnce(window); }
+  void closeLine() { closeOnce(line); }
 };
 
 std::vector<std::string> childEnvironment(const Invocation& inv, const std::string& worldPath) {
