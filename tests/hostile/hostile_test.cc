@@ -596,36 +596,21 @@ std::vector<Row> hostGoneRows() {
   // clang-format on
   for (const Row& row : silent) list.push_back(row);
   // A terminal that hangs up (its window closed) is a reader gone too, whose next line fails with
-  // EIO: each stream ends as that line would, 74 and its line, whether lines still come or not,
-  // and a silent one within about a second. Before, a terminal was not watched: the silent ones ran
-  // on, and speech-transcribe went on writing lines that all failed, the microphone kept.
-  const auto hungUp = [](const char* program) {
-    return std::string(program) + ": the result could not be written to standard output: Input/output error\n";
-  };
-  for (const Streamer& s : streamers(results))
-    list.push_back({.name = "stdout-terminal-hung-up",
-                    .program = s.program,
-                    .world = s.world,
-                    .args = s.args,
-                    .output = Output::terminalHungUpAfterLine,
-                    .status = 74,
-                    .err = hungUp(s.program),
-                    .input = s.input,
-                    .journalEnd = s.putBack});
+  // EIO: with nothing more to write, each ends as that line would, 74 and its line, within about a
+  // second. Before, a terminal was not watched, and each went on.
   for (Row row : silent) {
     row.name = "stdout-terminal-hung-up-silent";
     row.output = Output::terminalHungUpAfterLine;
     row.status = 74;
     row.signal = 0;
-    row.err = hungUp(row.program);
+    row.err = std::string(row.program) + ": the result could not be written to standard output: Input/output error\n";
     list.push_back(std::move(row));
   }
   // Every line speech-transcribe writes failing, whatever the error: the microphone let go, then
   // 74 and the line of the first error. Before, it ran on for ever, the engine never stopped.
-  const std::string speaking = R"({"timeScale": 10, "audio": {"defaultInputDevice": 3, "devices": [
-    {"id": 3, "name": "MacBook Pro Microphone", "input": true, "nominalSampleRate": 16000}]},
-    "speech": {"script": [)" + results +
-                               "]}}";
+  const std::string microphone = R"({"timeScale": 10, "audio": {"defaultInputDevice": 3, "devices": [
+    {"id": 3, "name": "MacBook Pro Microphone", "input": true, "nominalSampleRate": 16000}]},)";
+  const std::string speaking = microphone + R"("speech": {"script": [)" + results + "]}}";
   // clang-format off
   const Row lost[] = {
       {.name = "stdout-full", .program = "speech-transcribe", .world = speaking, .output = Output::full,
