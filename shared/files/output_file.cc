@@ -238,10 +238,11 @@ bool isOwnDescriptorFolder(const std::string& folder) {
 // The descriptor a name in a descriptor folder stands for, or -1 for a name that is none (as the
 // system reads it: decimal, without a leading zero).
 int descriptorNumber(std::string_view name) {
+  if (name.empty() || name[0] < '0' || name[0] > '9' || (name[0] == '0' && name.size() > 1)) return -1;
   int fd = -1;
   const char* last = name.data() + name.size();
   const auto [end, error] = std::from_chars(name.data(), last, fd);
-  return error == std::errc() && end == last && (name.size() == 1 || name[0] != '0') ? fd : -1;
+  return error == std::errc() && end == last ? fd : -1;
 }
 
 // What a followed path names: one of this process's descriptors, or else the file `path` (every
