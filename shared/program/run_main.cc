@@ -16,6 +16,9 @@ namespace program {
 
 namespace {
 
+// The standard descriptors the program started without, set once before the run.
+bool closedStandardDescriptors[3] = {};
+
 // A closed standard descriptor would be taken by the next file the process opens (the world
 // file, the journal), and output would land in it. Each is held by /dev/null instead, standard
 // output read-only so that writing a result still fails as on the closed descriptor. Lowest
@@ -23,6 +26,7 @@ namespace {
 void holdClosedStandardDescriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    closedStandardDescriptors[fd] = true;
     const int held = open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
     if (held != fd && held >= 0) close(held);
   }
@@ -34,6 +38,8 @@ std::string fileName(const std::string& path) {
 }
 
 }  // namespace
+
+bool closedAtStart(int fd) { return fd >= 0 && fd <= 2 && closedStandardDescriptors[fd]; }
 
 int runMain(int argc, char** argv, Run run) {
   // Before anything can fail.

@@ -27,4 +27,9 @@ using Run = int (*)(const std::vector<std::string>& args);
 // (signal_route.h: leaveTheRoute).
 int runMain(int argc, char** argv, Run run);
 
+// Whether standard descriptor `fd` was closed when runMain started. runMain holds such a one on
+// /dev/null, so that no file the program opens takes its number; a write to it by name (an output
+// file named /dev/stderr) asks this, to fail as the closed descriptor would.
+bool closedAtStart(int fd);
+
 }  // namespace program

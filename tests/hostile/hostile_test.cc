@@ -143,6 +143,8 @@ struct Row {
   // runner.h), the seconds from that signal to its end in an optimised build (0: no limit), a part
   // of the journal's last line, and the row's own further checks.
   std::optional<std::string> input = std::nullopt;
+  // Standard input: a file of the row's (mode 0444) holding these bytes, which it must hold after.
+  std::optional<std::string> inputFile = std::nullopt;
   Output errorOutput = Output::captured;
   std::optional<Send> send = std::nullopt;
   double stopsWithin = 0;
@@ -626,6 +628,14 @@ std::vector<Row> hostGoneRows() {
   return list;
 }
 
+// The document written through standard output, which the host appends to a log: after what the
+// log held, the log not replaced.
+void appendedToTheLog(const Outcome& o) {
+  EXPECT_THAT(o.out, ::testing::StartsWith("BEFORE\nline1\n{\n"));
+  EXPECT_THAT(o.out, ::testing::HasSubstr("line 9 "));
+  EXPECT_THAT(o.out, ::testing::EndsWith("}"));
+}
+
 std::vector<Row> rows() {
   const std::string slack = slackWindow("[]");
   const std::string deepArrays = std::string(100'000, '[') + std::string(100'000, ']');
@@ -804,14 +814,36 @@ std::vector<Row> rows() {
       // is: appended to the file the host appends to, what it held kept; closed, the result is lost.
       {.name = "output-file-dev-stdout-appended", .program = "app-text-dump", .world = longTextWindow(10),
        .args = {"Notes", "/dev/stdout"}, .output = Output::appendedFile, .appendedTo = "BEFORE\nline1\n",
-       .more = [](const Outcome& o) {
-         EXPECT_THAT(o.out, ::testing::StartsWith("BEFORE\nline1\n{\n"));
-         EXPECT_THAT(o.out, ::testing::HasSubstr("line 9 "));
-         EXPECT_THAT(o.out, ::testing::EndsWith("}"));
-       }},
+       .more = appendedToTheLog},
       {.name = "output-file-dev-stdout-closed", .program = "app-text-dump", .world = longTextWindow(10),
        .args = {"Notes", "/dev/stdout"}, .output = Output::closed, .status = 74,
        .err = "app-text-dump: the result could not be written to /dev/stdout: Bad file descriptor\n"},
+      // Standard output by other names, resolved as the system resolves them. Before, each replaced
+      // the log, and what the host had written to it was lost.
+      {.name = "output-file-dev-double-slash-stdout", .program = "app-text-dump", .world = longTextWindow(10),
+       .args = {"Notes", "/dev//stdout"}, .output = Output::appendedFile, .appendedTo = "BEFORE\nline1\n",
+       .more = appendedToTheLog},
+      {.name = "output-file-proc-thread-self-fd-1", .program = "app-text-dump", .world = longTextWindow(10),
+       .args = {"Notes", "/proc/thread-self/fd/1"}, .output = Output::appendedFile, .appendedTo = "BEFORE\nline1\n",
+       .more = appendedToTheLog},
+      {.name = "output-file-dev-fd-dot-dot-fd-1", .program = "app-text-dump", .world = longTextWindow(10),
+       .args = {"Notes", "/dev/fd/../fd/1"}, .output = Output::appendedFile, .appendedTo = "BEFORE\nline1\n",
+       .more = appendedToTheLog},
+      // Standard input is open for reading only, and never written. Before, the file it read was
+      // replaced by the document (status 0), and its pipe was written until full by the program
+      // that alone reads it, which then waited for ever.
+      {.name = "output-file-dev-stdin-file", .program = "app-text-dump", .world = longTextWindow(10),
+       .args = {"Notes", "/dev/stdin"}, .status = 74,
+       .err = "app-text-dump: the result could not be written to /dev/stdin: Bad file descriptor\n", .silent = true,
+       .inputFile = "the host's input\n"},
+      {.name = "output-file-dev-stdin-pipe", .program = "app-text-dump", .world = longTextWindow(2000),
+       .args = {"Notes", "/dev/stdin"}, .status = 74,
+       .err = "app-text-dump: the result could not be written to /dev/stdin: Bad file descriptor\n", .silent = true,
+       .input = "the host's input\n"},
+      // Standard error closed: the result is lost, as on standard output. Before, the document went
+      // to the null device that holds the descriptor, with status 0.
+      {.name = "output-file-dev-stderr-closed", .program = "app-text-dump", .world = longTextWindow(10),
+       .args = {"Notes", "/dev/stderr"}, .status = 74, .silent = true, .errorOutput = Output::closed},
   };
   // Streaming programs stop when asked, whatever the host does with their output and input.
   for (Row& row : streamingRows()) list.push_back(std::move(row));
@@ -881,6 +913,12 @@ void check(const Row& row) {
   inv.environment = row.environment;
   inv.errorOutput = row.errorOutput;
   inv.input = row.input;
+  std::optional<TempPath> inputFile;
+  if (row.inputFile) {
+    inputFile.emplace(*row.inputFile);
+    chmod(inputFile->path().c_str(), 0444);
+    inv.inputFile = inputFile->path();
+  }
   inv.send = row.send;
   // Rows with a time limit get a long deadline: a busy machine stretches the wall clock, not the
   // processor time that the limit is about.
@@ -1027,6 +1065,9 @@ void check(const Row& row) {
   if (row.stopsWithin > 0) {
     EXPECT_GE(o.secondsAfterSignal, 0) << "no signal was sent";
     EXPECT_LT(o.secondsAfterSignal, row.stopsWithin * timeScale());
+  }
+  if (inputFile) {
+    EXPECT_EQ(contents(inputFile->path()), *row.inputFile) << "standard input's file was written";
   }
   if (row.more) row.more(o);
 }

@@ -172,6 +172,9 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   sigprocmask(SIG_SETMASK, &mask, nullptr);
   if (inv.input) {
     if (dup2(in.read, STDIN_FILENO) != STDIN_FILENO) _exit(126);
+  } else if (inv.inputFile) {
+    const int file = open(inv.inputFile->c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0 || dup2(file, STDIN_FILENO) != STDIN_FILENO) _exit(126);
   } else {
     const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (null < 0 || dup2(null, STDIN_FILENO) != STDIN_FILENO) _exit(126);

@@ -60,9 +60,10 @@ struct Invocation {
   // (a monitor's test changes its world, then signals it). The child is not reaped before it
   // returns, so the pid stays the child's; it must bound its own waits.
   std::function<void(int pid)> whileRunning;
-  Output errorOutput = Output::captured;  // captured, stalled or closedAfterLine
+  Output errorOutput = Output::captured;  // captured, closed, stalled or closedAfterLine
   // Standard input: a pipe the runner writes these bytes to and then closes; none: /dev/null.
   std::optional<std::string> input;
+  std::optional<std::string> inputFile;  // else this file, opened read-only
   std::optional<Send> send;
   // For an optimised build; stretched by timeScale() in slower builds.
   std::chrono::milliseconds deadline{10'000};
