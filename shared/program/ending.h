@@ -50,7 +50,7 @@
 // (endBySignal); a stop goes to the StopSignals that takes it, or, once the stop has begun, is only
 // noted, so that the run ends as its stop decided. A forked child does not serve its parent's
 // route, nor put back its parent's changes. Once the run returns (runMain), a signal noted before
-// the exit is still the exit: see leaveTheRoute().
+// the exit is still the exit (signal_route.h: leaveTheRoute).
 //
 // Which signals count as the program's own, and keep the action they had before the route (a
 // state that raised them cannot be trusted to put anything back; a sanitizer still reports it):
