@@ -127,6 +127,13 @@ int writeInChild(const std::string& path, Replacement how, mode_t umask, uid_t w
   return end.exited && end.status != 255 ? end.status : -1;
 }
 
+// The file a write replaces, "an older document": given to `owner` when not 0 (as root), then its
+// mode, since a change of owner clears the set-user-ID and set-group-ID bits. False with errno.
+bool makeOlderFile(const std::string& path, mode_t mode, uid_t owner) {
+  std::ofstream(path) << "an older document";
+  return (owner == 0 || ::chown(path.c_str(), owner, owner) == 0) && ::chmod(path.c_str(), mode) == 0;
+}
+
 // The mode and owner of the file written: a new file's from the umask at the write, a replaced
 // file's its own, and never those of a file planted at a path that is not followed. As root the
 // replaced file belongs to another user first, whose owner the new one takes too; a file that the
@@ -166,12 +173,7 @@ TEST(OutputFileTest, TheFileGetsTheModeAndOwnerItShould) {
     const std::string path = folder / "out.json";
     if (c.writer != 0) fs::permissions(folder.path(), fs::perms::all);
     if (c.before != 0) {
-      std::ofstream(path) << "an older document";
-      // Owner first: a change of owner clears the set-user-ID and set-group-ID bits.
-      if (root && c.theirs) {
-        ASSERT_EQ(::chown(path.c_str(), kOther, kOther), 0);
-      }
-      ASSERT_EQ(::chmod(path.c_str(), c.before), 0);
+      ASSERT_TRUE(makeOlderFile(path, c.before, root && c.theirs ? kOther : 0)) << std::strerror(errno);
     }
     EXPECT_EQ(writeInChild(path, c.how, c.umask, c.writer), c.error);
     struct stat st {};
@@ -332,11 +334,7 @@ TEST(OutputFileTest, TheFileGetsTheAclAndAttributesItShould) {
     const std::string path = folder / "out.json";
     if (c.writer != 0) fs::permissions(folder.path(), fs::perms::all);
     if (c.before != 0) {
-      std::ofstream(path) << "an older document";
-      if (c.owner != 0) {
-        ASSERT_EQ(::chown(path.c_str(), c.owner, c.owner), 0);
-      }
-      ASSERT_EQ(::chmod(path.c_str(), c.before), 0);
+      ASSERT_TRUE(makeOlderFile(path, c.before, c.owner)) << std::strerror(errno);
       if (*c.acl && !setAttributes(path, c.acl, "system.posix_acl_access")) {
         ASSERT_EQ(errno, EOPNOTSUPP);
         std::cout << "[ SKIPPED  ] " << c.name << ": the file takes no ACL\n";
@@ -480,6 +478,13 @@ const std::string kDocument = "{\"content\":\"" + std::string(200'000, 'x') + "c
                                        << got.substr(0, 40) << "\", not \"" << expected.substr(0, 40) << "\"";
 }
 
+// The number of a descriptor that is not open: one just closed.
+std::string notOpen() {
+  const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ::close(fd);
+  return std::to_string(fd);
+}
+
 TEST(OutputFileTest, EachKindOfTargetGetsTheBytesAndStaysWhatItWas) {
   struct Kind {
     const char* name;
@@ -608,20 +613,9 @@ TEST(OutputFileTest, EachKindOfTargetGetsTheBytesAndStaysWhatItWas) {
          return "/proc/self/fd/" + std::to_string(s.open.back());
        },
        EBADF, "out.json", S_IFREG, "out.json", "an older document", {"out.json"}},
-      {"/dev/fd/N not open",
-       [](Scratch&) {
-         const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-         ::close(fd);
-         return "/dev/fd/" + std::to_string(fd);
-       },
-       EBADF, "", 0, "", "", {}},
-      {"/proc/thread-self/fd/N not open",
-       [](Scratch&) {
-         const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-         ::close(fd);
-         return "/proc/thread-self/fd/" + std::to_string(fd);
-       },
-       EBADF, "", 0, "", "", {}},
+      {"/dev/fd/N not open", [](Scratch&) { return "/dev/fd/" + notOpen(); }, EBADF, "", 0, "", "", {}},
+      {"/proc/thread-self/fd/N not open", [](Scratch&) { return "/proc/thread-self/fd/" + notOpen(); }, EBADF, "", 0,
+       "", "", {}},
       // Standard input is open for reading only: the file it reads (even one the user may not write)
       // is not replaced, and its pipe gets nothing, where a writer would wait on its own reading.
       {"/dev/stdin of a file",

@@ -105,17 +105,7 @@ void writeLine(std::string_view line) {
     if (end.line[0] != '\0') writeLine(end.line);
     ::_exit(end.status);
   }
-  struct sigaction unhandled {};
-  unhandled.sa_handler = SIG_DFL;
-  sigemptyset(&unhandled.sa_mask);
-  ::sigaction(end.signal, &unhandled, nullptr);
-  sigset_t one;
-  sigemptyset(&one);
-  sigaddset(&one, end.signal);
-  pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
-  ::raise(end.signal);
-  // Only a signal whose default action leaves the process running comes back here.
-  ::_exit(128 + end.signal);
+  endAsUnhandled(end.signal);
 }
 
 // Takes part in the end under way: puts back what is not back, then ends the process, or sleeps

@@ -53,19 +53,6 @@ struct sigaction previous[NSIG];
 // How a signal that no stop takes ends the process (endSignalsBy).
 std::atomic<void (*)(int)> signalEnd{nullptr};
 
-// As the signal would, unhandled: what the route ends by when the program gave nothing else.
-void endUnhandled(int s) {
-  struct sigaction unhandled {};
-  unhandled.sa_handler = SIG_DFL;
-  ::sigaction(s, &unhandled, nullptr);
-  sigset_t one;
-  sigemptyset(&one);
-  sigaddset(&one, s);
-  pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
-  ::raise(s);
-  ::_exit(128 + s);
-}
-
 // --- The route: a queue the handler fills, a thread that serves it ---
 
 // What goes down the route besides signals (1 to SIGRTMAX): no signal has these numbers.
@@ -147,7 +134,7 @@ void serve(Route& r, std::uint8_t item) {
     if (sigismember(&st.noted, item)) return;
   }
   if (auto end = signalEnd.load()) end(item);
-  endUnhandled(item);
+  endAsUnhandled(item);
 }
 
 // Serves what waits, in order, up to a slot that is empty or claimed and not yet filled: its
@@ -278,6 +265,20 @@ void takeEndingSignals() {
 }
 
 void endSignalsBy(void (*end)(int signal)) { signalEnd = end; }
+
+void endAsUnhandled(int s) {
+  struct sigaction unhandled {};
+  unhandled.sa_handler = SIG_DFL;
+  sigemptyset(&unhandled.sa_mask);
+  ::sigaction(s, &unhandled, nullptr);
+  sigset_t one;
+  sigemptyset(&one);
+  sigaddset(&one, s);
+  pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+  ::raise(s);
+  // Only a signal whose default action leaves the process running comes back here.
+  ::_exit(128 + s);
+}
 
 std::span<const int> endingSignals() { return theEndingSignals(); }
 

@@ -42,10 +42,14 @@ std::thread threadWithoutEndingSignals(std::function<void()> body);
 // own): std::system_error when the route's thread or pipe cannot be made.
 void takeEndingSignals();
 
-// How a signal that no stop takes ends the process from now on; until this is called, as it
-// would unhandled, at once. The program's ends give theirs (ending.h), so that the route needs
+// How a signal that no stop takes ends the process from now on; until this is called,
+// endAsUnhandled. The program's ends give theirs (ending.h), so that the route needs
 // nothing of them.
 void endSignalsBy(void (*end)(int signal));
+
+// Ends the process at once as `signal` would, unhandled, whatever its action and this thread's
+// mask: nothing is put back.
+[[noreturn]] void endAsUnhandled(int signal);
 
 // The stops of a program that stops on signals (SIGINT and SIGTERM for the streaming programs).
 // One at a time.

@@ -579,9 +579,10 @@ std::vector<Row> hostGoneRows() {
     EXPECT_GE(o.secondsAfterClose, 0) << "the reader did not go";
     EXPECT_LT(o.secondsAfterClose, 2 * timeScale());
   };
-  const std::string quietMicrophone = R"({"timeScale": 10, "audio": {"defaultInputDevice": 3, "devices": [
-    {"id": 3, "name": "MacBook Pro Microphone", "input": true, "nominalSampleRate": 16000}]},
-    "speech": {"script": [{"after": 0.1, "text": "Hello"}]}})";
+  // The microphone, with the recogniser's script to follow.
+  const std::string microphone = R"({"timeScale": 10, "audio": {"defaultInputDevice": 3, "devices": [
+    {"id": 3, "name": "MacBook Pro Microphone", "input": true, "nominalSampleRate": 16000}]},)";
+  const std::string quietMicrophone = microphone + R"("speech": {"script": [{"after": 0.1, "text": "Hello"}]}})";
   // clang-format off
   const Row silent[] = {
       {.name = "stdout-reader-gone-silent", .program = "processAudioTap",
@@ -610,8 +611,6 @@ std::vector<Row> hostGoneRows() {
   }
   // Every line speech-transcribe writes failing, whatever the error: the microphone let go, then
   // 74 and the line of the first error. Before, it ran on for ever, the engine never stopped.
-  const std::string microphone = R"({"timeScale": 10, "audio": {"defaultInputDevice": 3, "devices": [
-    {"id": 3, "name": "MacBook Pro Microphone", "input": true, "nominalSampleRate": 16000}]},)";
   const std::string speaking = microphone + R"("speech": {"script": [)" + results + "]}}";
   // clang-format off
   const Row lost[] = {
